@@ -1,0 +1,21 @@
+// The program folder and the tool-slot table, which the reader needs from the first file on.
+#include "app/AppGlobals.h"
+
+#include "platform/ProgramFolder.h"
+
+std::string g_currentDir;
+
+void InitCurrentDir() {
+  if (g_currentDir.empty()) g_currentDir = CurrentDirectory();
+}
+
+std::string InCurrentDir(const std::string& name) {
+  InitCurrentDir();
+  return JoinPath(g_currentDir, name);
+}
+
+// The defaults a cutting machine gets when no slot is set up for cutting: SP1 draw, SP2 kiss
+// cut, SP3 cut, SP4 draw, SP5..SP8 draw.
+uint8_t g_spSlotType[9] = {0, 1, 0, 2, 1, 1, 1, 1, 1};
+uint8_t g_spTypeCount[4] = {1, 6, 1, 0};
+std::atomic<int> g_language{1};

@@ -1,0 +1,1 @@
+// Placeholder until the library's own sources land.

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the unit and integration
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests under
+# ThreadSanitizer, and a replay of every fuzz target's seed corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs=$(nproc)
+
+cmake -S . -B build/asan -DBRELUN_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/asan -j"$jobs"
+
+cmake -S . -B build/tsan -DBRELUN_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/tsan -j"$jobs"
+
+cmake -S . -B build/fuzz -DBRELUN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+cmake --build build/fuzz -j"$jobs"
+
+status=0
+ctest --test-dir build/tsan -L threads --output-on-failure -j"$jobs" || status=1
+ctest --test-dir build/fuzz --output-on-failure -j"$jobs" || status=1
+ctest --test-dir build/asan --output-on-failure -j"$jobs" || status=1
+exit $status

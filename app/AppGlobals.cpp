@@ -19,3 +19,10 @@ std::string InCurrentDir(const std::string& name) {
 uint8_t g_spSlotType[9] = {0, 1, 0, 2, 1, 1, 1, 1, 1};
 uint8_t g_spTypeCount[4] = {1, 6, 1, 0};
 std::atomic<int> g_language{1};
+
+std::atomic<int> g_printState{kPrintIdle};
+std::atomic<int> g_sending{0};
+std::atomic<int> g_autoSendMode{0};
+std::atomic<int> g_waitingFiles{0};
+std::atomic<int> g_cycleOutput{0};
+std::atomic<int> g_cycleRepeat{0};

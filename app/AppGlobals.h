@@ -23,6 +23,15 @@ extern uint8_t g_spSlotType[9];
 extern uint8_t g_spTypeCount[4];
 extern std::atomic<int> g_language;  // 0 English, 1 Chinese
 
+// ---- job sending, shared by the senders, the Print command and the status line (AppGlobals.cpp) ----
+enum PrintState : int { kPrintIdle = 0, kPrintFilePrinting = 1, kPrintWaiting = 2, kPrintFileReading = 3 };
+extern std::atomic<int> g_printState;
+extern std::atomic<int> g_sending;       // 1 while a sender owns a device socket
+extern std::atomic<int> g_autoSendMode;  // automatic mode; nothing switches it on
+extern std::atomic<int> g_waitingFiles;  // plot files waiting in the working directory
+extern std::atomic<int> g_cycleOutput;   // cycle output mode on
+extern std::atomic<int> g_cycleRepeat;   // the running cycle job is to be sent again
+
 // ---- network devices (Net*.cpp, Socket*.cpp) ----
 
 // ---- serial line (Serial*.cpp) ----

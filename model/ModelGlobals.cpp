@@ -5,3 +5,5 @@
 std::atomic<int> g_pageWidth{60000};
 std::atomic<int> g_pageCount{1};
 std::atomic<int> g_pagesToSend{0};
+
+std::vector<OuterContourBox> g_outerContourBoxes;

@@ -16,6 +16,13 @@ extern std::atomic<int> g_pagesToSend;   // pages the sender still expects
 // ---- reader and writers (Hpgl*.cpp) ----
 
 // ---- load passes and pieces (Pass*.cpp) ----
+// Records of the outer contours found by piece recognition, read by the contour classification
+// and the page writer. Emptied at the start of every load.
+struct OuterContourBox {
+  int pieceId = 0;
+  int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+extern std::vector<OuterContourBox> g_outerContourBoxes;
 
 // ---- contours and knife path (Contour*.cpp, Knife*.cpp) ----
 

@@ -2,6 +2,7 @@
 // builder, so the text and the model always describe the same marker.
 #include "tests/support/MarkerGenerator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <random>
@@ -39,10 +40,13 @@ void WalkMarker(const MarkerOptions& o, Visit&& visit) {
   std::mt19937 rng(o.seed);
   std::uniform_real_distribution<double> wobble(0.85, 1.0);
   const double pi = 3.14159265358979323846;
+  std::vector<int> places(static_cast<std::size_t>(std::max(0, o.pieces)));
+  for (int k = 0; k < o.pieces; ++k) places[k] = k;
+  if (o.shuffled) std::shuffle(places.begin(), places.end(), rng);
   Piece piece;
   for (int k = 0; k < o.pieces; ++k) {
     piece.strokes.clear();
-    const int col = k % o.columns, row = k / o.columns;
+    const int col = places[k] % o.columns, row = places[k] / o.columns;
     const double cx = 1000 + col * (o.pieceWidth + o.gap) + o.pieceWidth / 2.0;
     const double cy = 1000 + row * (o.pieceHeight + o.gap) + o.pieceHeight / 2.0;
     const double rx = o.pieceWidth / 2.0, ry = o.pieceHeight / 2.0;
@@ -160,4 +164,10 @@ void BuildMarkerModel(const MarkerOptions& options, CBRHPGLFile& file) {
   home.AddPoint(0, 0);
   list.emplace_back(kKindLine, std::move(home));
   other("SP0");
+}
+
+std::vector<CBRCoordinate> MarkerPieceStarts(const MarkerOptions& options) {
+  std::vector<CBRCoordinate> starts;
+  WalkMarker(options, [&](const Piece& piece) { starts.push_back(piece.strokes[0].points[0]); });
+  return starts;
 }

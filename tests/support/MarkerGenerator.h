@@ -6,8 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-class CBRHPGLFile;
+#include "model/PlotModel.h"
 
 struct MarkerOptions {
   int pieces = 1500;
@@ -22,6 +23,8 @@ struct MarkerOptions {
   int pieceHeight = 6000;      // (150 mm)
   int gap = 400;               // between pieces
   int columns = 50;
+  // Pieces come in the order a nesting program placed them, not row by row across the sheet.
+  bool shuffled = true;
 };
 
 // About 9 MB for the default 1,500 pieces, about 14 bytes per point.
@@ -31,3 +34,6 @@ std::string GenerateMarkerHpgl(const MarkerOptions& options = {});
 // lines, kind-55 labels, kind-56 other commands), appended to the file's list without parsing
 // any text: for models larger than a file may be, and for work that must not wait on the reader.
 void BuildMarkerModel(const MarkerOptions& options, CBRHPGLFile& file);
+
+// The first point of each piece's outline, in file order: where the knife starts each piece.
+std::vector<CBRCoordinate> MarkerPieceStarts(const MarkerOptions& options = {});

@@ -25,6 +25,10 @@ struct OuterContourBox {
 extern std::vector<OuterContourBox> g_outerContourBoxes;
 
 // ---- contours and knife path (Contour*.cpp, Knife*.cpp) ----
+// The start point most recently made by CBRPattern::MoveCutPoint on a "PD" line; the view
+// moves the contour's PU point there. Written and read on the user-interface thread only.
+extern int32_t g_newCutPointX;
+extern int32_t g_newCutPointY;
 
 // ---- DXF importer (Dxf*.cpp) ----
 

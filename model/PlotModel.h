@@ -143,6 +143,12 @@ class CBRPattern {
   void Scale(double fx, double fy);
   // A line or label with a copy of its payload; any other kind without payload.
   CBRPattern Clone() const;
+
+  // ---- knife drop points (KnifeCutPoint.cpp) ----
+  // Moves the start of a closed contour to the operator's point: on a "PU" line the point
+  // becomes (segment, y); on a "PD" line to the midpoint of that segment (1 = from `point`, the
+  // move start, to the first point). False for elements that are not PU or PD lines.
+  bool MoveCutPoint(CBRCoordinate point, int& segment, int& y);
 };
 
 using PatternList = std::list<CBRPattern>;
@@ -200,6 +206,17 @@ class CBRHPGLFile {
 
   // Appends an element at the tail of the list.
   CBRPattern& Append(PatternList* list, CBRPattern pattern);
+
+  // ---- contours (ContourClassify.cpp) ----
+  void MarkClosedContours(PatternList* list);
+  void ClassifyContours(PatternList* list);
+  void SetLineDirection(PatternList* list, int wantedTag);
+  void ReverseCutLines(PatternList* list, int tag);
+  void SetOuterContourPen(PatternList* list, int pen);
+
+  // ---- knife drop points on element n (KnifeCutPoint.cpp); false when there is no element ----
+  bool AutoSetCutPointAt(PatternList* list, int n);
+  bool MoveCutPointAt(PatternList* list, int n, CBRCoordinate point, int& segment, int& y);
 };
 
 // The COLORREF of a settings colour 0xRRGGBB (red and blue bytes swapped).

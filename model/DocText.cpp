@@ -1,0 +1,76 @@
+// Preparing the raw plot text. The label scan follows the reader's own command scan (command
+// letters, blanks between the two letters of a mnemonic, "DT" setting the terminator and "DF",
+// "IN" and "SC" resetting it), so both always agree on where a label ends.
+#include "model/DocText.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char kEtx = 3;
+
+bool IsCommandLetter(char c) { return c != '\0' && std::strchr("DISRPFLCU", c) != nullptr; }
+
+bool IsMnemonic(char a, char b) {
+  static const char* const kMnemonics[] = {"DF", "IN", "IP", "SC", "IW", "RO", "PG", "PU", "PD", "PA",
+                                           "PR", "FT", "LT", "PW", "SM", "SP", "CS", "CA", "SS", "SA",
+                                           "DT", "LB", "DI", "DR", "CP", "SI", "SR", "SL", "UC", "LO"};
+  for (const char* m : kMnemonics)
+    if (m[0] == a && m[1] == b) return true;
+  return false;
+}
+
+bool IsSkipped(char c) { return c == '\r' || c == '\n' || c == ' '; }
+
+}  // namespace
+
+void InsertDefaultPen(std::string& text) {
+  if (text.find("SP") != std::string::npos) return;
+  const std::size_t in = text.rfind("IN;");
+  text.insert(in == std::string::npos ? 0 : in + 3, "SP1;");
+}
+
+void ApplyBlankRule(std::string& text) {
+  if (text.find(' ') == std::string::npos) return;
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && text[i] == ' ') ++i;
+  char terminator = kEtx;
+  // The byte before the current one as it was read, so that a run of blanks gives one comma.
+  bool previousBlank = false;
+  while (i < n) {
+    const char c = text[i];
+    if (IsCommandLetter(c)) {
+      std::size_t j = i + 1;
+      while (j < n && IsSkipped(text[j])) ++j;
+      if (j < n && IsMnemonic(c, text[j])) {
+        // Blanks between the two letters stay: the reader skips them, and a comma there would
+        // hide the command.
+        const char second = text[j];
+        std::size_t next = j + 1;
+        if (c == 'D' && second == 'T') {
+          if (next < n) {
+            if (text[next] != ';') terminator = text[next];
+            ++next;
+          }
+        } else if (c == 'L' && second == 'B') {
+          // The label text keeps its blanks, up to and including the terminator.
+          while (next < n && text[next] != terminator) ++next;
+          if (next < n) ++next;
+        } else if ((c == 'D' && second == 'F') || (c == 'I' && second == 'N') || (c == 'S' && second == 'C')) {
+          terminator = kEtx;
+        }
+        previousBlank = text[next - 1] == ' ';
+        i = next;
+        continue;
+      }
+    }
+    if (c == ' ' && !previousBlank) {
+      text[i] = ',';
+      previousBlank = true;
+    } else {
+      previousBlank = c == ' ';
+    }
+    ++i;
+  }
+}

@@ -1,1 +1,0 @@
-// Placeholder until the library's own sources land.

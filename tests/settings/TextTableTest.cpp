@@ -1,0 +1,94 @@
+// The text table: lookups of present and missing entries, the exact bytes of texts with blanks,
+// line feeds and full-width characters, and that the two languages of every item agree on their
+// printf conversions, so that no format call reads an argument that is not there.
+#include <regex>
+
+#include "app/AppGlobals.h"
+#include "app/TextTable.h"
+#include "app/TextTableData.h"
+#include "SettingsFixture.h"
+
+namespace {
+
+// The conversions of a printf format in order ("%d", "%7.4f", ...), "%%" left out.
+std::vector<std::string> Conversions(const std::string& format) {
+  static const std::regex spec("%[-+ #0]*[0-9*]*(\\.[0-9*]+)?(hh|h|ll|l|L|z|j|t)?[diouxXeEfFgGaAcspn%]");
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(format.begin(), format.end(), spec); it != std::sregex_iterator(); ++it)
+    if (it->str() != "%%") found.push_back(it->str());
+  return found;
+}
+
+}  // namespace
+
+TEST(TextTable, Lookups) {
+  struct Case {
+    int group, item, language;
+    const char* text;
+  };
+  const Case cases[] = {
+      {9, 1, 0, "Idle mode"},
+      {9, 1, 1, "空闲"},
+      {0, 0, 1, "打开"},
+      {1, 3, 0, "Size of Page "},
+      {1, 18, 0, "Total："},
+      {2, 7, 0, "Destination \nAddress:"},
+      {4, 2, 1, "删除设备 "},
+      {6, 15, 1, "\n\n自动发送模式 已取消"},
+      {8, 12, 0, " 10 "},
+      {9, 9, 1, "串口COM%d,%d,8位,无校验    "},
+      {16, 3, 0, "Reminder!Do not set cutting point Or The already set cutting point has been deleted"},
+      // Missing entries: a group past 16, items past the end, gaps, other languages.
+      {17, 0, 0, ""},
+      {1, 19, 0, ""},
+      {0, 1, 0, ""},
+      {11, 0, 0, ""},
+      {12, 5, 0, ""},
+      {12, 5, 1, ""},
+      {15, 18, 0, ""},
+      {15, 19, 1, ""},
+      {9, 0, 0, ""},
+      {9, 1, 2, ""},
+      {9, 1, -1, ""},
+      {-1, 0, 0, ""},
+      {9, -1, 0, ""},
+      {0x7fffffff, 0x7fffffff, 0, ""},
+      {9, 0x7fffffff, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.group << "," << c.item << "," << c.language);
+    EXPECT_EQ(GetText(c.group, c.item, c.language), c.text);
+  }
+}
+
+TEST(TextTable, CurrentLanguageIsTakenAtEachCall) {
+  const int saved = g_language;
+  g_language = 0;
+  const std::string& english = GetText(9, 1);
+  g_language = 1;
+  const std::string& chinese = GetText(9, 1);
+  EXPECT_EQ(english, "Idle mode");
+  EXPECT_EQ(chinese, "空闲");
+  g_language = 7;
+  EXPECT_EQ(GetText(9, 1), "");
+  g_language = saved;
+}
+
+TEST(TextTable, EveryItemHasBothLanguagesWithTheSameConversions) {
+  ASSERT_GT(kTextEntryCount, 0u);
+  for (std::size_t i = 0; i < kTextEntryCount; ++i) {
+    const TextEntry& e = kTextEntries[i];
+    SCOPED_TRACE(testing::Message() << e.group << "," << e.item);
+    EXPECT_GE(e.group, 0);
+    EXPECT_LE(e.group, 16);
+    EXPECT_NE(std::string(e.english), "");
+    EXPECT_NE(std::string(e.chinese), "");
+    EXPECT_EQ(Conversions(e.english), Conversions(e.chinese));
+    EXPECT_EQ(GetText(e.group, e.item, 0), e.english);
+    EXPECT_EQ(GetText(e.group, e.item, 1), e.chinese);
+    if (i > 0) {  // sorted and unique, so no row hides another
+      const TextEntry& p = kTextEntries[i - 1];
+      EXPECT_TRUE(p.group < e.group || (p.group == e.group && p.item < e.item));
+    }
+  }
+}

@@ -1,7 +1,8 @@
 // The text table: lookups of present and missing entries, the exact bytes of texts with blanks,
 // line feeds and full-width characters, and that the two languages of every item agree on their
 // printf conversions, so that no format call reads an argument that is not there.
-#include <regex>
+#include <string>
+#include <vector>
 
 #include "app/AppGlobals.h"
 #include "app/TextTable.h"
@@ -12,14 +13,36 @@ namespace {
 
 // The conversions of a printf format in order ("%d", "%7.4f", ...), "%%" left out.
 std::vector<std::string> Conversions(const std::string& format) {
-  static const std::regex spec("%[-+ #0]*[0-9*]*(\\.[0-9*]+)?(hh|h|ll|l|L|z|j|t)?[diouxXeEfFgGaAcspn%]");
+  const std::string flags = "-+ #0", digits = "0123456789*", lengths = "hlLzjt";
+  const std::string kinds = "diouxXeEfFgGaAcspn";
   std::vector<std::string> found;
-  for (auto it = std::sregex_iterator(format.begin(), format.end(), spec); it != std::sregex_iterator(); ++it)
-    if (it->str() != "%%") found.push_back(it->str());
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    std::size_t j = i + 1;
+    if (j < format.size() && format[j] == '%') {
+      i = j;
+      continue;
+    }
+    while (j < format.size() && flags.find(format[j]) != std::string::npos) ++j;
+    while (j < format.size() && digits.find(format[j]) != std::string::npos) ++j;
+    if (j < format.size() && format[j] == '.')
+      for (++j; j < format.size() && digits.find(format[j]) != std::string::npos;) ++j;
+    while (j < format.size() && lengths.find(format[j]) != std::string::npos) ++j;
+    // A '%' that starts no conversion is kept as it stands, so a stray one is compared too.
+    const std::size_t end = (j < format.size() && kinds.find(format[j]) != std::string::npos) ? j + 1 : j;
+    found.push_back(format.substr(i, end - i));
+    i = end - 1;
+  }
   return found;
 }
 
 }  // namespace
+
+TEST(TextTable, ConversionScanner) {
+  EXPECT_EQ(Conversions("X=(%7.4f)mm; %d%% of %s"), (std::vector<std::string>{"%7.4f", "%d", "%s"}));
+  EXPECT_EQ(Conversions("COM%d,%d"), (std::vector<std::string>{"%d", "%d"}));
+  EXPECT_TRUE(Conversions("100%%").empty());
+}
 
 TEST(TextTable, Lookups) {
   struct Case {

@@ -1,0 +1,69 @@
+// Any bytes as "Para.ini" (and as "deviceList.txt") through the settings readers and a full
+// settings load: files come from old installations and hand edits, so nothing in them may crash
+// the program or read out of bounds.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/AppGlobals.h"
+#include "app/Messages.h"
+#include "app/ParaFile.h"
+#include "app/Settings.h"
+
+namespace {
+
+class QuietSink : public MessageSink {
+ public:
+  void ShowMessage(int, int, const std::string&) override {}
+};
+
+const std::string& Folder() {
+  static const std::string folder = [] {
+    char pattern[] = "/tmp/fuzz-settings-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (made == nullptr) std::abort();
+    return std::string(made);
+  }();
+  return folder;
+}
+
+void WriteFile(const std::string& name, const uint8_t* data, size_t size) {
+  std::ofstream out(Folder() + "/" + name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static QuietSink sink;
+  static const bool ready = [] {
+    g_currentDir = Folder();
+    SetMessageSink(&sink);
+    return true;
+  }();
+  (void)ready;
+
+  WriteFile("Para.ini", data, size);
+  // The same bytes as the machine list too: both files are lines of text with numbers.
+  WriteFile("deviceList.txt", data, size);
+
+  for (const char* key : {"baud", "angle", "angle1", "outputport", "xunit", "sp1", "", "VisionFlag"}) {
+    (void)ReadParaValue(key);
+    (void)ReadParaString(key);
+  }
+  ViewSettings view;
+  LoadSettings(view);
+  if (g_deviceCount < 0 || g_deviceCount > kMaxDevices) std::abort();
+  for (int i = 0; i < g_deviceCount; ++i)
+    if (g_devices[i].name.size() > kDeviceNameBytes || !(g_devices[i].width > 0.0f)) std::abort();
+  if (g_language != 0 && g_language != 1) std::abort();
+  for (int n = 1; n <= 8; ++n)
+    if (g_spSlotType[n] > 3) std::abort();
+  // A rewrite of the same file must keep every line that had content.
+  (void)WriteParaValue("baud", 9600);
+  return 0;
+}

@@ -67,3 +67,9 @@ extern std::atomic<int> g_cycleRepeat;   // the running cycle job is to be sent 
 // ---- network devices (Net*.cpp, Socket*.cpp) ----
 
 // ---- serial line (Serial*.cpp) ----
+// A serial cycle job went out and the next Print is its repeat: the sender first waits for
+// the machine's go (0x0C) or cancel (0x0B). Set by the send thread, cleared by normal output.
+extern std::atomic<int> g_cyclePending;
+// Bytes of the current job file that the serial sender has handed to the line; the send-job
+// entry resets it at the end of a job.
+extern std::atomic<long long> g_serialSentOffset;

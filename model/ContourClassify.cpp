@@ -1,0 +1,255 @@
+// Contour classification after piece recognition: closed lines become inner contours, lines
+// inside an outer piece's outline become inner ones and lines reaching outside it outer ones,
+// and contours get a cutting direction and, on request, the knife. The nesting test looks up
+// the lines whose ends lie in a piece's box in a grid, so big markers stay close to linear.
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "model/ContourGeometry.h"
+#include "model/ModelGlobals.h"
+#include "model/PlotModel.h"
+
+namespace {
+
+struct Box {
+  int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool Contains(CBRCoordinate p) const {
+    return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
+  }
+};
+
+// One line element of the list, with the PU line just before it (for PD lines).
+struct LineEntry {
+  CBRPattern* pattern = nullptr;
+  const CBRLine* moveBefore = nullptr;
+};
+
+// Buckets of line indices by the cell of their first point; each bucket keeps list order.
+class EndGrid {
+ public:
+  void Build(const std::vector<LineEntry>& lines, const std::vector<std::size_t>& members) {
+    if (members.empty()) return;
+    int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+    for (std::size_t i : members) {
+      const CBRCoordinate p = lines[i].pattern->GetLine()->m_points.front();
+      minX = std::min<int64_t>(minX, p.x);
+      maxX = std::max<int64_t>(maxX, p.x);
+      minY = std::min<int64_t>(minY, p.y);
+      maxY = std::max<int64_t>(maxY, p.y);
+    }
+    m_originX = minX;
+    m_originY = minY;
+    const int64_t side = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(members.size()))));
+    m_cellW = std::max<int64_t>(1, (maxX - minX) / side + 1);
+    m_cellH = std::max<int64_t>(1, (maxY - minY) / side + 1);
+    m_cols = (maxX - minX) / m_cellW + 1;
+    m_rows = (maxY - minY) / m_cellH + 1;
+    m_start.assign(static_cast<std::size_t>(m_cols * m_rows + 1), 0);
+    for (std::size_t i : members) ++m_start[Cell(lines[i]) + 1];
+    for (std::size_t c = 1; c < m_start.size(); ++c) m_start[c] += m_start[c - 1];
+    m_items.resize(members.size());
+    std::vector<std::size_t> fill(m_start.begin(), m_start.end() - 1);
+    for (std::size_t i : members) m_items[fill[Cell(lines[i])]++] = i;
+  }
+
+  // Indices of lines whose first point may lie in the box, in no particular order.
+  template <typename Visit>
+  void Query(const Box& box, Visit&& visit) const {
+    if (m_items.empty()) return;
+    const int64_t c0 = std::max<int64_t>(0, (box.minX - m_originX) / m_cellW);
+    const int64_t c1 = std::min<int64_t>(m_cols - 1, FloorDiv(box.maxX - m_originX, m_cellW));
+    const int64_t r0 = std::max<int64_t>(0, (box.minY - m_originY) / m_cellH);
+    const int64_t r1 = std::min<int64_t>(m_rows - 1, FloorDiv(box.maxY - m_originY, m_cellH));
+    for (int64_t r = r0; r <= r1; ++r) {
+      for (int64_t c = c0; c <= c1; ++c) {
+        const std::size_t cell = static_cast<std::size_t>(r * m_cols + c);
+        for (std::size_t k = m_start[cell]; k < m_start[cell + 1]; ++k) visit(m_items[k]);
+      }
+    }
+  }
+
+ private:
+  static int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+  std::size_t Cell(const LineEntry& e) const {
+    const CBRCoordinate p = e.pattern->GetLine()->m_points.front();
+    return static_cast<std::size_t>(((p.y - m_originY) / m_cellH) * m_cols + (p.x - m_originX) / m_cellW);
+  }
+  int64_t m_originX = 0, m_originY = 0, m_cellW = 1, m_cellH = 1, m_cols = 0, m_rows = 0;
+  std::vector<std::size_t> m_start;
+  std::vector<std::size_t> m_items;
+};
+
+bool IsContourKind(int kind) { return kind == kKindOuterContour || kind == kKindInnerContour; }
+
+Box LineBox(const CBRLine& line) {
+  Box b;
+  line.GetMinCorner(b.minX, b.minY);
+  line.GetMaxCorner(b.maxX, b.maxY);
+  return b;
+}
+
+void Merge(Box& into, const Box& b) {
+  into.minX = std::min(into.minX, b.minX);
+  into.minY = std::min(into.minY, b.minY);
+  into.maxX = std::max(into.maxX, b.maxX);
+  into.maxY = std::max(into.maxY, b.maxY);
+}
+
+}  // namespace
+
+void CBRHPGLFile::MarkClosedContours(PatternList* list) {
+  CBRPattern* previous = nullptr;
+  for (CBRPattern& pattern : List(list)) {
+    if (!pattern.IsLine()) continue;
+    const CBRLine& line = *pattern.GetLine();
+    if (!line.m_points.empty()) {
+      if (line.m_command == "PUPD") {
+        if (line.m_points.front() == line.m_points.back() && pattern.m_kind != kKindOuterContour)
+          pattern.m_kind = kKindInnerContour;
+      } else if (line.m_command == "PD" && previous && previous->IsMoveLine() &&
+                 !previous->GetLine()->m_points.empty()) {
+        const bool closed = previous->GetLine()->m_points.back() == line.m_points.back();
+        if (closed && pattern.m_kind != kKindOuterContour &&
+            previous->m_kind == kKindOuterContour) {
+          previous->m_kind = kKindInnerContour;
+          pattern.m_kind = kKindInnerContour;
+        }
+      }
+    }
+    previous = &pattern;
+  }
+}
+
+void CBRHPGLFile::ClassifyContours(PatternList* list) {
+  // One box per outer piece: the first record of each piece number stands.
+  {
+    std::unordered_set<int> seen;
+    std::vector<OuterContourBox> unique;
+    for (const OuterContourBox& r : g_outerContourBoxes)
+      if (seen.insert(r.pieceId).second) unique.push_back(r);
+    g_outerContourBoxes.swap(unique);
+  }
+
+  std::vector<LineEntry> lines;
+  const CBRLine* lastLine = nullptr;
+  for (CBRPattern& pattern : List(list)) {
+    if (!pattern.IsLine()) continue;
+    const CBRLine* move = lastLine && lastLine->m_command == "PU" ? lastLine : nullptr;
+    lines.push_back({&pattern, move});
+    lastLine = pattern.GetLine();
+  }
+
+  std::unordered_map<int, std::vector<std::size_t>> piecesLines;
+  std::unordered_map<int, Box> pieceBoxes;
+  std::vector<std::size_t> candidates;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const CBRPattern& p = *lines[i].pattern;
+    const CBRLine& line = *p.GetLine();
+    piecesLines[p.m_pieceId].push_back(i);
+    if (line.m_points.empty()) continue;
+    auto [it, fresh] = pieceBoxes.try_emplace(p.m_pieceId, LineBox(line));
+    if (!fresh) Merge(it->second, LineBox(line));
+    if (IsContourKind(p.m_kind)) candidates.push_back(i);
+  }
+  EndGrid grid;
+  grid.Build(lines, candidates);
+
+  std::vector<char> settled(lines.size(), 0);
+  std::vector<std::size_t> hits;
+  ContourOutline outline;
+  // Records appended below are not visited: each element is judged against the pieces that
+  // were outer contours when the pass began.
+  const std::size_t boxCount = g_outerContourBoxes.size();
+  for (std::size_t b = 0; b < boxCount; ++b) {
+    const OuterContourBox record = g_outerContourBoxes[b];
+    const Box box{record.minX, record.minY, record.maxX, record.maxY};
+    auto own = piecesLines.find(record.pieceId);
+    if (own == piecesLines.end()) continue;
+
+    double sum = 0.0;
+    outline.Clear();
+    for (std::size_t i : own->second) outline.AddLine(*lines[i].pattern->GetLine(), lines[i].moveBefore);
+    outline.Finish();
+    sum = outline.ShoelaceSum();
+    const int tag = DirectionTagOfSum(sum);
+    for (std::size_t i : own->second) lines[i].pattern->m_directionTag = tag;
+
+    hits.clear();
+    grid.Query(box, [&](std::size_t i) {
+      const CBRPattern& p = *lines[i].pattern;
+      if (settled[i] || p.m_pieceId == record.pieceId || !IsContourKind(p.m_kind)) return;
+      const CBRLine& line = *p.GetLine();
+      if (box.Contains(line.m_points.front()) && box.Contains(line.m_points.back())) hits.push_back(i);
+    });
+    std::sort(hits.begin(), hits.end());
+
+    for (std::size_t i : hits) {
+      CBRPattern& p = *lines[i].pattern;
+      const CBRLine& line = *p.GetLine();
+      bool outside = false;
+      if (line.m_points.front() != line.m_points.back()) {
+        outside = !IsPointInContour(outline, line.m_points.front()) ||
+                  !IsPointInContour(outline, line.m_points.back());
+      } else {
+        for (const CBRCoordinate& s : ContourSamplePoints(line)) {
+          if (!IsPointInContour(outline, s)) {
+            outside = true;
+            break;
+          }
+        }
+      }
+      if (outside) {
+        p.m_kind = kKindOuterContour;
+        const Box pb = p.m_pieceId != 0 ? pieceBoxes[p.m_pieceId] : LineBox(line);
+        g_outerContourBoxes.push_back({p.m_pieceId, pb.minX, pb.minY, pb.maxX, pb.maxY});
+      } else {
+        p.m_kind = kKindInnerContour;
+        settled[i] = 1;
+      }
+    }
+  }
+}
+
+void CBRHPGLFile::SetLineDirection(PatternList* list, int wantedTag) {
+  for (CBRPattern& pattern : List(list)) {
+    if (!pattern.IsLine()) continue;
+    CBRLine& line = *pattern.GetLine();
+    const std::vector<CBRCoordinate>& pts = line.m_points;
+    if (pts.size() < 2) continue;
+    if (pts.front() == pts.back() && pts.size() - 1 >= 3) {
+      const std::size_t n = pts.size() - 1;  // the vertices, without the repeated last point
+      double sum = 0.0;
+      for (std::size_t k = 0; k < n; ++k) {
+        const CBRCoordinate a = pts[k], b = pts[(k + 1) % n];
+        sum += (static_cast<double>(b.x) - a.x) * (static_cast<double>(b.y) + a.y);
+      }
+      pattern.m_directionTag = DirectionTagOfSum(sum);
+    }
+    if (pattern.m_directionTag != wantedTag) {
+      pattern.m_directionTag = wantedTag;
+      line.Reverse();
+    }
+  }
+}
+
+void CBRHPGLFile::ReverseCutLines(PatternList* list, int tag) {
+  for (CBRPattern& pattern : List(list)) {
+    if (!pattern.IsLine() || pattern.GetLine()->m_pen != 4 || pattern.m_directionTag == tag) continue;
+    CBRLine& line = *pattern.GetLine();
+    line.Reverse();
+    pattern.m_directionTag = tag;
+    // A knife line given a direction is cut as a closed path (intended: the operator's
+    // direction commands act on contours).
+    if (line.m_points.size() > 1 && line.m_points.back() != line.m_points.front())
+      line.AddPoint(line.m_points.front().x, line.m_points.front().y);
+  }
+}
+
+void CBRHPGLFile::SetOuterContourPen(PatternList* list, int pen) {
+  for (CBRPattern& pattern : List(list))
+    if (pattern.m_kind == kKindOuterContour)
+      if (CBRLine* line = pattern.GetLine()) line->m_pen = pen;
+}

@@ -1,0 +1,47 @@
+// Geometry shared by the contour passes: the outline of a piece gathered from its lines, the
+// point-in-contour rule and the sample points of a closed line. Kept apart so the tests can run
+// the plain box-by-box form of the classification against the fast one with the same rules.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/PlotModel.h"
+
+// The segments of a piece's lines. A piece's lines may come in any list order and meet only
+// nearly (ends up to 2 units apart), so the rule below counts crossings over the set of
+// segments, whatever their order, and bridges ends that meet only nearly.
+class ContourOutline {
+ public:
+  struct Segment {
+    CBRCoordinate a, b;
+  };
+
+  void Clear();
+  // Adds the line's segments; `moveBefore` is the PU line the list has just before a PD line
+  // (the drawn line starts at the move's point), else null.
+  void AddLine(const CBRLine& line, const CBRLine* moveBefore);
+  // Bridges line ends left without a partner at the same point to a free end nearby.
+  void Finish();
+
+  bool Empty() const { return m_segments.empty(); }
+  const std::vector<Segment>& Segments() const { return m_segments; }
+  // Σ (x2 − x1)(y2 + y1) over the drawn segments, in double precision.
+  double ShoelaceSum() const { return m_shoelace; }
+
+ private:
+  std::vector<Segment> m_segments;
+  std::vector<CBRCoordinate> m_ends;
+  double m_shoelace = 0.0;
+};
+
+// Direction tag of a shoelace sum: above 0 (clockwise with y up) gives -1, else +1.
+inline int DirectionTagOfSum(double sum) { return sum > 0.0 ? -1 : +1; }
+
+// True when p lies inside the outline or on it (within 2 units of a segment, the same
+// tolerance as two ends that meet); even-odd rule otherwise.
+bool IsPointInContour(const ContourOutline& outline, CBRCoordinate p);
+
+// The points of a closed line that are tested against an outline: its extreme points in x and
+// y (where a line reaching outside shows first) and up to eight more spread along it.
+std::vector<CBRCoordinate> ContourSamplePoints(const CBRLine& line);

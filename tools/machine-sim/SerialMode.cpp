@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -259,7 +260,11 @@ int Machine::Run() {
       if (left < timeout) timeout = static_cast<int>(left);
     }
     pollfd p{master, POLLIN, 0};
-    const int n = poll(&p, 1, timeout);
+    // Bytes already queued follow the previous ones on the wire without a gap; bytes that come
+    // after a pause start when they come.
+    int n = poll(&p, 1, 0);
+    const bool backToBack = n > 0 && (p.revents & POLLIN);
+    if (n == 0) n = poll(&p, 1, timeout);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return 1;
     if (n == 0) continue;
@@ -286,7 +291,8 @@ int Machine::Run() {
     if (baud > 0) {
       // These bytes are on the wire one after another from when they came in.
       const auto now = Clock::now();
-      if (lineClock < now) lineClock = now;
+      if (!backToBack || lineClock < now - std::chrono::milliseconds(100))
+        lineClock = std::max(lineClock, now);
       lineClock += byteTime * got;
       std::this_thread::sleep_until(lineClock);
     }

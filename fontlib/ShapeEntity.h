@@ -1,0 +1,125 @@
+// The drawing entities a laid-out text is made of: polylines, counter-clockwise arcs given by
+// centre, start and end, and groups. Layout moves, scales and rotates them as a whole; at the
+// end they are flattened into a point array, or turned into chords for integer output.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "fontlib/Tesmar.h"
+
+namespace tesmar {
+
+class CShapeEntity {
+ public:
+  virtual ~CShapeEntity() = default;
+  virtual int Kind() const { return 0; }
+  virtual CShapeEntity* Self() { return this; }
+  virtual double MinX() const { return 0.0; }
+  virtual double MaxX() const { return 0.0; }
+  virtual void MoveX(double) {}
+  virtual double MinY() const { return 0.0; }
+  virtual double MaxY() const { return 0.0; }
+  virtual void MoveY(double) {}
+  virtual void Scale(double) {}
+  virtual void MirrorY() {}
+  // x' = target.x + (x - source.x) * s, and likewise for y.
+  virtual void ScaleAbout(double, const Vertex&, const Vertex&) {}
+  virtual void ScaleAboutXY(double, double, const Vertex&, const Vertex&) {}
+  // Counter-clockwise by radians about centre.
+  virtual void Rotate(const Vertex&, double) {}
+  virtual bool Flatten(CSArray<Vertex>* out) const { return out != nullptr; }
+};
+
+class CShapePolyline : public CShapeEntity {
+ public:
+  int Kind() const override { return 2; }
+  double MinX() const override;
+  double MaxX() const override;
+  void MoveX(double d) override;
+  double MinY() const override;
+  double MaxY() const override;
+  void MoveY(double d) override;
+  void Scale(double s) override;
+  void MirrorY() override;
+  void ScaleAbout(double s, const Vertex& source, const Vertex& target) override;
+  void ScaleAboutXY(double sx, double sy, const Vertex& source, const Vertex& target) override;
+  void Rotate(const Vertex& centre, double radians) override;
+  // P0, P1, P1, P2, ... Pn: one start-end pair per segment.
+  bool Flatten(CSArray<Vertex>* out) const override;
+  void AddPoint(const Vertex& v) { m_points.push_back(v); }
+  const std::vector<Vertex>& Points() const { return m_points; }
+
+ private:
+  std::vector<Vertex> m_points;
+};
+
+class CShapeArc : public CShapeEntity {
+ public:
+  // start == end is a full circle.
+  CShapeArc(const Vertex& centre, const Vertex& start, const Vertex& end)
+      : m_centre(centre), m_start(start), m_end(end) {}
+  int Kind() const override { return 1; }
+  double MinX() const override;
+  double MaxX() const override;
+  void MoveX(double d) override;
+  double MinY() const override;
+  double MaxY() const override;
+  void MoveY(double d) override;
+  void Scale(double s) override;
+  void MirrorY() override;
+  void ScaleAbout(double s, const Vertex& source, const Vertex& target) override;
+  void ScaleAboutXY(double sx, double sy, const Vertex& source, const Vertex& target) override;
+  void Rotate(const Vertex& centre, double radians) override;
+  // The marked triple centre, start, end, each with kArcMarker added to x and y; always
+  // counter-clockwise from start to end.
+  bool Flatten(CSArray<Vertex>* out) const override;
+
+  const Vertex& Centre() const { return m_centre; }
+  // Start and end in counter-clockwise order (a mirror turns the stored order round).
+  const Vertex& Start() const { return m_ccw ? m_start : m_end; }
+  const Vertex& End() const { return m_ccw ? m_end : m_start; }
+  bool IsFullCircle() const { return m_start == m_end; }
+
+ private:
+  void Extent(int axis, double& lo, double& hi) const;
+  void Flip() { m_ccw = !m_ccw; }
+  Vertex m_centre, m_start, m_end;
+  bool m_ccw = true;
+};
+
+class CShapeGroup : public CShapeEntity {
+ public:
+  int Kind() const override { return 3; }
+  double MinX() const override;
+  double MaxX() const override;
+  void MoveX(double d) override;
+  double MinY() const override;
+  double MaxY() const override;
+  void MoveY(double d) override;
+  void Scale(double s) override;
+  void MirrorY() override;
+  void ScaleAbout(double s, const Vertex& source, const Vertex& target) override;
+  void ScaleAboutXY(double sx, double sy, const Vertex& source, const Vertex& target) override;
+  void Rotate(const Vertex& centre, double radians) override;
+  // Empties out first, then flattens every member in order.
+  bool Flatten(CSArray<Vertex>* out) const override;
+
+  void Add(std::unique_ptr<CShapeEntity> e) { m_items.push_back(std::move(e)); }
+  int Count() const { return int(m_items.size()); }
+  CShapeEntity& At(int i) { return *m_items[std::size_t(i)]; }
+  const CShapeEntity& At(int i) const { return *m_items[std::size_t(i)]; }
+
+ private:
+  std::vector<std::unique_ptr<CShapeEntity>> m_items;
+};
+
+// Turns an arc (counter-clockwise from start to end, start == end a full circle) into chords
+// whose distance from the arc stays below tolerance, at most maxChords of them. Appends the
+// chord ends as start-end pairs. A non-positive or non-finite tolerance gives maxChords.
+void ArcToChords(const Vertex& centre, const Vertex& start, const Vertex& end, double tolerance,
+                 int maxChords, std::vector<Vertex>& out);
+
+inline constexpr int kMaxChordsPerArc = 64;
+
+}  // namespace tesmar

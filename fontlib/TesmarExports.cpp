@@ -1,0 +1,183 @@
+// The exported entry points: the text-to-points pair and the library's own folder. Fonts are
+// opened by full path (the process's current directory is never touched), and the integer
+// export checks the caller's capacity before it writes a single entry.
+#include <dlfcn.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "fontlib/FontPath.h"
+#include "fontlib/ShapeTextLayout.h"
+#include "fontlib/Tesmar.h"
+
+namespace tesmar {
+
+// Where every laid-out text lands; emptied again by each export call.
+CSArray<Vertex> g_resultPoints(5, 10);
+const Vertex g_defaultPoint{50.0, 100.0, 0.0};
+
+namespace {
+
+std::mutex g_exportLock;
+
+bool FitsField(const char* s) { return s == nullptr || std::strlen(s) < 256; }
+bool Terminated(const char (&field)[256]) { return std::memchr(field, 0, 256) != nullptr; }
+
+bool HasSeparator(const char* s) { return std::strchr(s, '/') || std::strchr(s, '\\'); }
+
+CSArray<Vertex>* LayOut(_FontDispPurpoAdjParam param, int* status) {
+  if (status) *status = TESMAR_REFUSED;
+  if (!Terminated(param.text) || !Terminated(param.bigFontFile) || !Terminated(param.fontFolder))
+    return nullptr;
+  if (param.text[0] == 0) return nullptr;
+  if (param.bigFontFile[0] == 0) std::strcpy(param.bigFontFile, "RuvoFont.shx");
+
+  std::string dir;
+  if (param.fontFolder[0] == 0 || !HasSeparator(param.fontFolder)) {
+    const char* own = GetExePath(kTesmarPathKey);
+    if (!own) return nullptr;
+    dir = own;
+    if (param.fontFolder[0] != 0) dir = JoinFontPath(dir, param.fontFolder) + "/";
+  } else {
+    dir = param.fontFolder;
+  }
+  if (dir.size() >= sizeof param.fontFolder) return nullptr;
+  std::strcpy(param.fontFolder, dir.c_str());
+
+  CShapeTextLayout layout;
+  layout.SetParam(param);
+  layout.LoadFont(ResolveNoCase(JoinFontPath(dir, param.bigFontFile)));
+  layout.LoadFont(ResolveNoCase(JoinFontPath(dir, "English.shx")));
+  CShapeGroup group;
+  const int laid = layout.LayoutText(param, group);
+  if (laid < 0) return nullptr;
+  group.Flatten(&g_resultPoints);
+  if (status) *status = laid == 1 ? TESMAR_DONE : TESMAR_MISSING_CHARS;
+  return &g_resultPoints;
+}
+
+bool ToInt(double v, int& out) {
+  if (!(v > double(INT_MIN) - 1.0 && v < double(INT_MAX) + 1.0)) return false;  // NaN too
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool IsMarked(const Vertex& p) { return p.x > kArcMarker / 2 && p.y > kArcMarker / 2; }
+
+// Reads the result array as pairs and marked arc triples and writes integer segment ends into
+// xy (x, y, x, y ...). A segment with an end that is not finite or not representable is dropped
+// whole, so the pairs stay aligned.
+void ToSegments(CSArray<Vertex>& pts, double tolerance, std::vector<int>& xy) {
+  xy.clear();
+  std::vector<Vertex> chords;
+  auto segment = [&xy](const Vertex& a, const Vertex& b) {
+    int ax, ay, bx, by;
+    if (ToInt(a.x, ax) && ToInt(a.y, ay) && ToInt(b.x, bx) && ToInt(b.y, by)) {
+      xy.insert(xy.end(), {ax, ay, bx, by});
+    }
+  };
+  const int n = pts.GetCount();
+  for (int i = 0; i < n;) {
+    const Vertex p = pts.GetAt(i);
+    if (IsMarked(p)) {
+      if (i + 2 >= n) break;
+      const Vertex m{kArcMarker, kArcMarker, 0.0};
+      const Vertex c = p - m, s = pts.GetAt(i + 1) - m, e = pts.GetAt(i + 2) - m;
+      chords.clear();
+      ArcToChords(c, s, e, tolerance, kMaxChordsPerArc, chords);
+      for (std::size_t k = 0; k + 1 < chords.size(); k += 2) segment(chords[k], chords[k + 1]);
+      i += 3;
+      continue;
+    }
+    if (i + 1 >= n) break;
+    segment(p, pts.GetAt(i + 1));
+    i += 2;
+  }
+}
+
+}  // namespace
+}  // namespace tesmar
+
+using namespace tesmar;
+
+TESMAR_API CSArray<Vertex>* ShapePointsArr(_FontDispPurpoAdjParam param, int* status) {
+  std::lock_guard<std::mutex> lock(g_exportLock);
+  return LayOut(param, status);
+}
+
+TESMAR_API bool dov_TextPloterFormat(int& count, int* xs, int* ys, int capacity, const char* text,
+                                     const char* bigFont, const char* fontFolder, const int& x,
+                                     const int& y, const double& width, const double& height,
+                                     const double& spacing, const double& angle,
+                                     const double& scale, double chordTolerance, int* status) {
+  if (status) *status = TESMAR_REFUSED;
+  if (!text || !text[0] || !FitsField(text) || !FitsField(bigFont) || !FitsField(fontFolder))
+    return false;
+  if (capacity > 0 && (!xs || !ys)) return false;
+
+  _FontDispPurpoAdjParam param(0, 0);
+  std::strcpy(param.text, text);
+  std::strcpy(param.bigFontFile, bigFont ? bigFont : "");
+  std::strcpy(param.fontFolder, fontFolder ? fontFolder : "");
+  const Vertex origin{double(x), double(y), 0.0};
+  param.origin = origin;
+  param.scale = TextScale{scale, origin};
+  param.rotate = TextRotate{-angle, origin};
+  param.frame.vAlign = 16;
+  param.frame.hAlign = 2;
+  param.frame.alignCode = 18;
+  param.effects = TextEffects{};
+  const double n = double(std::strlen(text));
+  param.box.corner0 = origin;
+  param.box.corner1 = origin + Vertex{n * width * 10000, height * 10000, 0.0};
+  param.size = TextSize{height * 10000, width * 10000, spacing * 10000};
+
+  std::lock_guard<std::mutex> lock(g_exportLock);
+  int laid = TESMAR_REFUSED;
+  CSArray<Vertex>* pts = LayOut(param, &laid);
+  if (!pts) return false;
+  thread_local std::vector<int> xy;
+  ToSegments(*pts, chordTolerance, xy);
+  pts->Empty();
+
+  const int needed = int(xy.size() / 2);
+  count = needed;
+  if (needed <= 0) {
+    if (status) *status = laid == TESMAR_MISSING_CHARS ? TESMAR_MISSING_CHARS : TESMAR_REFUSED;
+    return false;
+  }
+  if (needed > capacity) {
+    if (status) *status = TESMAR_ARRAYS_TOO_SMALL;
+    return false;
+  }
+  for (int i = 0; i < needed; ++i) {
+    xs[i] = xy[2 * std::size_t(i)];
+    ys[i] = xy[2 * std::size_t(i) + 1];
+  }
+  if (status) *status = laid;
+  return true;
+}
+
+TESMAR_API const char* GetExePath(const char* key) {
+  static char sPath[4096];
+  static std::once_flag once;
+  if (!key || std::strcmp(key, kTesmarPathKey) != 0) return nullptr;
+  std::call_once(once, [] {
+    Dl_info info{};
+    if (!::dladdr(reinterpret_cast<void*>(&GetExePath), &info) || !info.dli_fname) return;
+    std::string file = info.dli_fname;
+    if (char* real = ::realpath(file.c_str(), nullptr)) {
+      file = real;
+      std::free(real);
+    }
+    const std::size_t slash = file.find_last_of('/');
+    std::string dir = slash == std::string::npos ? std::string("./") : file.substr(0, slash + 1);
+    if (dir.size() < sizeof sPath) std::strcpy(sPath, dir.c_str());
+  });
+  return sPath[0] ? sPath : nullptr;
+}

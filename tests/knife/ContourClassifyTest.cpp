@@ -53,7 +53,7 @@ bool SameBoxes(const std::vector<OuterContourBox>& a, const std::vector<OuterCon
 }
 
 // The classification in its plain form: every box against every element in list order.
-void LiteralClassify(PatternList& list) {
+void PlainClassify(PatternList& list) {
   std::vector<OuterContourBox> unique;
   for (const OuterContourBox& r : g_outerContourBoxes) {
     bool seen = false;
@@ -163,32 +163,36 @@ TEST_F(ContourTest, MarkClosedContoursMarksClosedLinesAndMovePairs) {
 // A round piece with holes and strokes inside its box: judged against the round outline, not
 // its box, so a hole in the box corner outside the circle counts as reaching outside.
 TEST_F(ContourTest, ClassifyJudgesAgainstTheWholeOutline) {
-  PatternList list;
-  const Pts round = Circle(5000, 5000, 5000, 72);
-  AppendStrokes(list, 51, 1, round, 6);
-  list.push_back(MakeElement(52, "PUPD", 4, SquareCcw(4500, 4500, 1000), 2));   // centre hole
-  list.push_back(MakeElement(52, "PUPD", 4, SquareCcw(100, 100, 400), 3));      // box corner
-  list.push_back(MakeElement(51, "PUPD", 4, {{3000, 5000}, {7000, 5000}}, 4));  // slit inside
-  list.push_back(MakeElement(52, "PUPD", 4, {{5000, 5000}, {9900, 9900}}, 5));  // reaches out
-  list.push_back(MakeElement(52, "PUPD", 4, SquareCcw(20000, 0, 500), 6));      // outside the box
-  g_outerContourBoxes = {BoxOf(1, round), BoxOf(1, round)};
+  // Also with an outline of 60,000 points: contours of any size are judged the same way.
+  for (int points : {72, 60000}) {
+    g_outerContourBoxes.clear();
+    PatternList list;
+    const Pts round = Circle(5000, 5000, 5000, points);
+    AppendStrokes(list, 51, 1, round, 6);
+    list.push_back(MakeElement(52, "PUPD", 4, SquareCcw(4500, 4500, 1000), 2));   // centre hole
+    list.push_back(MakeElement(52, "PUPD", 4, SquareCcw(100, 100, 400), 3));      // box corner
+    list.push_back(MakeElement(51, "PUPD", 4, {{3000, 5000}, {7000, 5000}}, 4));  // slit inside
+    list.push_back(MakeElement(52, "PUPD", 4, {{5000, 5000}, {9900, 9900}}, 5));  // reaches out
+    list.push_back(MakeElement(52, "PUPD", 4, SquareCcw(20000, 0, 500), 6));      // outside the box
+    g_outerContourBoxes = {BoxOf(1, round), BoxOf(1, round)};
 
-  file.ClassifyContours(&list);
+    file.ClassifyContours(&list);
 
-  std::vector<int> kinds;
-  for (const CBRPattern& p : list) kinds.push_back(p.m_kind);
-  EXPECT_EQ(kinds, (std::vector<int>{51, 51, 51, 51, 51, 51, 52, 51, 52, 51, 52}));
-  for (const CBRPattern& p : list) {
-    if (p.m_pieceId == 1) {
-      EXPECT_EQ(p.m_directionTag, +1);  // counter-clockwise outline
+    std::vector<int> kinds;
+    for (const CBRPattern& p : list) kinds.push_back(p.m_kind);
+    EXPECT_EQ(kinds, (std::vector<int>{51, 51, 51, 51, 51, 51, 52, 51, 52, 51, 52}));
+    for (const CBRPattern& p : list) {
+      if (p.m_pieceId == 1) {
+        EXPECT_EQ(p.m_directionTag, +1);  // counter-clockwise outline
+      }
     }
+    // One box per piece, then one record per element that became outer.
+    ASSERT_EQ(g_outerContourBoxes.size(), 3u);
+    EXPECT_EQ(g_outerContourBoxes[1].pieceId, 3);
+    EXPECT_EQ(g_outerContourBoxes[1].minX, 100);
+    EXPECT_EQ(g_outerContourBoxes[1].maxX, 500);
+    EXPECT_EQ(g_outerContourBoxes[2].pieceId, 5);
   }
-  // One box per piece, then one record per element that became outer.
-  ASSERT_EQ(g_outerContourBoxes.size(), 3u);
-  EXPECT_EQ(g_outerContourBoxes[1].pieceId, 3);
-  EXPECT_EQ(g_outerContourBoxes[1].minX, 100);
-  EXPECT_EQ(g_outerContourBoxes[1].maxX, 500);
-  EXPECT_EQ(g_outerContourBoxes[2].pieceId, 5);
 }
 
 // Records appended while the pass runs are not visited again, so pieces reaching into each
@@ -245,18 +249,18 @@ TEST_F(ContourTest, ClassifyMatchesThePlainFormOnRandomMarkers) {
       }
     }
     std::shuffle(boxes.begin(), boxes.end(), rng);
-    PatternList literal;
-    file.CopyPatterns(&list, &literal);
+    PatternList plain;
+    file.CopyPatterns(&list, &plain);
 
     g_outerContourBoxes = boxes;
     file.ClassifyContours(&list);
     const std::vector<OuterContourBox> fastBoxes = g_outerContourBoxes;
     g_outerContourBoxes = boxes;
-    LiteralClassify(literal);
+    PlainClassify(plain);
 
     ASSERT_TRUE(SameBoxes(fastBoxes, g_outerContourBoxes)) << "seed " << seed;
     auto f = list.begin();
-    for (auto l = literal.begin(); l != literal.end(); ++l, ++f) {
+    for (auto l = plain.begin(); l != plain.end(); ++l, ++f) {
       ASSERT_EQ(f->m_kind, l->m_kind) << "seed " << seed;
       ASSERT_EQ(f->m_directionTag, l->m_directionTag) << "seed " << seed;
     }
@@ -282,6 +286,7 @@ TEST_F(ContourTest, SetLineDirectionOrientsClosedLinesAndReversesToTheWantedTag)
       {"huge ccw", hugeCcw, -1, -1, true},
       {"open line", {{0, 0}, {10, 0}, {10, 10}}, -1, -1, true},
       {"single point", {{5, 5}}, -1, 0, false},
+      {"12,000 vertices", Circle(0, 0, 100000, 12000), -1, -1, true},
   };
   for (const Case& c : cases) {
     PatternList list;

@@ -75,6 +75,12 @@ class CBRLine {
   void Offset(int32_t dx, int32_t dy);
 
   std::size_t PointCount() const { return m_points.size(); }
+
+  // HPGL text (HpglWriter.cpp). With penSwitch, "SP<pen>;" comes first.
+  void WriteText(std::string& out, bool penSwitch) const;
+  // A half-cut line as alternating drawn and pen-up runs of dashLength plotter units each.
+  // penAt is where the pen stands before a "PD" line (null when unknown).
+  void WriteDashed(std::string& out, int dashLength, const CBRCoordinate* penAt) const;
 };
 
 // A label, and also the label settings in force while reading or writing.
@@ -95,12 +101,16 @@ class CBRLBStr {
   void Offset(int32_t dx, int32_t dy);
   void Scale(double fx, double fy);
   CBRLBStr Clone() const { return *this; }
+  // HPGL text (HpglWriter.cpp): the switched settings commands, then the move and the label.
+  void WriteText(std::string& out, bool sp, bool dt, bool di, bool si, bool lo) const;
 };
 
 class CBROtherStr {
  public:
   explicit CBROtherStr(std::string text = {}) : m_text(std::move(text)) {}
   std::string m_text;
+  // The stored command text, ended with ';' (HpglWriter.cpp).
+  void WriteText(std::string& out) const;
 };
 
 class CBRPattern {
@@ -152,6 +162,7 @@ class CBRPattern {
 };
 
 using PatternList = std::list<CBRPattern>;
+struct HpglWriteOptions;  // model/HpglWriter.h
 using PatternIter = PatternList::iterator;
 
 // Pen colours are kept as COLORREF values: 0x00BBGGRR.
@@ -204,8 +215,18 @@ class CBRHPGLFile {
   bool SetPenAt(PatternList* list, int n, int pen);
   bool MakeMoveAt(PatternList* list, int n);
 
+  // Appends the HPGL text of the list's elements in list order (HpglWriter.cpp). Returns the
+  // number of elements written, 0 when no list is given.
+  int WriteAll(const PatternList* list, std::string& out) const;
+  int WriteAll(const PatternList* list, std::string& out, const HpglWriteOptions& options) const;
+
   // Appends an element at the tail of the list.
   CBRPattern& Append(PatternList* list, CBRPattern pattern);
+
+  // ---- page writer (PageWriter.cpp) ----
+  // Writes the list (null: m_patterns) as the job at path with the program's settings and page
+  // values; see WritePages in model/PageWriter.h. False when nothing or not all was written.
+  bool WritePages(const std::string& path, const PatternList* list, bool flagA, bool flagB);
 
   // ---- contours (ContourClassify.cpp) ----
   void MarkClosedContours(PatternList* list);

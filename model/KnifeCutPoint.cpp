@@ -62,7 +62,9 @@ void AutoSetCutPoint(CBRPattern& pattern) {
     if (a.y == b.y) {
       x = (static_cast<int64_t>(a.x) + b.x) / 2;
     } else {
-      x = a.x + (mid - a.y) * (static_cast<int64_t>(b.x) - a.x) / (static_cast<int64_t>(b.y) - a.y);
+      // |mid - a.y| and |b.x - a.x| reach 2^32 each: the product needs more than 64 bits.
+      const __int128 num = static_cast<__int128>(mid - a.y) * (static_cast<int64_t>(b.x) - a.x);
+      x = a.x + static_cast<int64_t>(num / (static_cast<int64_t>(b.y) - a.y));
     }
     m = {static_cast<int32_t>(x), static_cast<int32_t>(mid)};
     // M on an end of the segment is that end: no zero-length segment at the start.

@@ -1,0 +1,801 @@
+// Piece recognition. Where a whole-list scan decides in order (first line that can be cut,
+// first later record that meets, repeat until stable), the scan order is kept and only what is
+// looked up is indexed: exact-point and grid hashes for "equal" and "near", per-piece member
+// lists, running sums. Repeat-until-stable scans visit only lines whose state allows an action,
+// in the same cyclic order as full rescans, so they act on the same lines in the same order.
+#include "model/PassPieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "model/ModelGlobals.h"
+#include "model/PassCleanup.h"
+#include "model/PassIndex.h"
+
+namespace {
+
+constexpr float kUnitsPerMm = 40.0f;
+constexpr int kOuterMinMm = 10;
+
+bool IsPupd(const CBRPattern& p) {
+  const CBRLine* line = p.GetLine();
+  return line && IsLineKind(p.m_kind) && line->m_command == "PUPD";
+}
+
+bool RecordClosed(const ChainRecord& r) { return IsNear(r.Start(), r.End()); }
+
+// Degrees of the turn from (v - prev) to (next - v); 128-bit products so that coordinates near
+// the ends of the 32-bit range can neither wrap nor flip a sign.
+int TurnDegrees(CBRCoordinate prev, CBRCoordinate v, CBRCoordinate next) {
+  const int64_t ix = static_cast<int64_t>(v.x) - prev.x, iy = static_cast<int64_t>(v.y) - prev.y;
+  const int64_t ox = static_cast<int64_t>(next.x) - v.x, oy = static_cast<int64_t>(next.y) - v.y;
+  const __int128 cross = static_cast<__int128>(ix) * oy - static_cast<__int128>(iy) * ox;
+  const __int128 dot = static_cast<__int128>(ix) * ox + static_cast<__int128>(iy) * oy;
+  const double radians = std::atan2(static_cast<double>(cross), static_cast<double>(dot));
+  return static_cast<int>(radians * 180.0 / 3.1415926);
+}
+
+// For every point the index of the nearest earlier / later point that differs from it, or -1.
+void DifferingNeighbours(const std::vector<CBRCoordinate>& pts, std::vector<int64_t>& before,
+                         std::vector<int64_t>& after) {
+  const std::size_t n = pts.size();
+  before.assign(n, -1);
+  after.assign(n, -1);
+  for (std::size_t i = 1; i < n; ++i)
+    before[i] = pts[i - 1] != pts[i] ? static_cast<int64_t>(i - 1) : before[i - 1];
+  for (std::size_t i = n - 1; i-- > 0;)
+    after[i] = pts[i + 1] != pts[i] ? static_cast<int64_t>(i + 1) : after[i + 1];
+}
+
+bool SharpAt(const std::vector<CBRCoordinate>& pts, std::size_t i, const std::vector<int64_t>& before,
+             const std::vector<int64_t>& after) {
+  if (before[i] < 0 || after[i] < 0) return false;
+  const int degrees = TurnDegrees(pts[static_cast<std::size_t>(before[i])], pts[i],
+                                  pts[static_cast<std::size_t>(after[i])]);
+  return degrees > 30 || degrees < -30;
+}
+
+// Cuts the line at the given ascending interior vertices; the pieces hang from it in order.
+void CutAt(CBRLine& line, const std::vector<std::size_t>& cuts) {
+  std::vector<CBRCoordinate>& pts = line.m_points;
+  CBRLine* last = &line;
+  for (std::size_t k = 0; k < cuts.size(); ++k) {
+    const std::size_t from = cuts[k];
+    const std::size_t to = k + 1 < cuts.size() ? cuts[k + 1] : pts.size() - 1;
+    auto piece = std::make_unique<CBRLine>("PUPD", line.m_pen, 0, 0);
+    piece->m_points.assign(pts.begin() + static_cast<std::ptrdiff_t>(from),
+                           pts.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+    last->m_next = piece.release();
+    last = last->m_next;
+  }
+  pts.resize(cuts.front() + 1);
+}
+
+// One element's share of reversing a piece.
+void ReverseElement(PatternList& l, PatternIter it) {
+  CBRLine* line = it->GetLine();
+  if (!line || !IsLineKind(it->m_kind)) return;
+  if (line->m_command == "PD") {
+    if (it == l.begin() || line->m_points.empty()) return;
+    PatternIter before = std::prev(it);
+    if (!before->IsMoveLine() || before->GetLine()->m_points.empty()) return;
+    CBRCoordinate& move = before->GetLine()->m_points.back();
+    const CBRCoordinate oldMove = move;
+    line->Reverse();
+    move = line->m_points.front();
+    line->m_points.push_back(oldMove);
+  } else if (line->m_command == "PUPD" && !line->m_points.empty()) {
+    line->Reverse();
+  }
+}
+
+struct Box {
+  int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool valid = false;
+  void Add(const CBRLine& line) {
+    if (line.m_points.empty()) return;
+    int32_t lx = 0, ly = 0, hx = 0, hy = 0;
+    line.GetMinCorner(lx, ly);
+    line.GetMaxCorner(hx, hy);
+    if (!valid) {
+      *this = {lx, ly, hx, hy, true};
+      return;
+    }
+    minX = std::min(minX, lx);
+    minY = std::min(minY, ly);
+    maxX = std::max(maxX, hx);
+    maxY = std::max(maxY, hy);
+  }
+  bool Inside(const Box& o) const {
+    return minX >= o.minX && minY >= o.minY && maxX <= o.maxX && maxY <= o.maxY;
+  }
+  bool SameAs(const Box& o) const {
+    return minX == o.minX && minY == o.minY && maxX == o.maxX && maxY == o.maxY;
+  }
+};
+
+// The boxes of pieces 1..count over their lines.
+std::vector<Box> PieceBoxes(const PatternList& l, std::size_t count) {
+  std::vector<Box> boxes(count + 1);
+  for (const CBRPattern& p : l) {
+    if (p.m_pieceId < 1 || static_cast<std::size_t>(p.m_pieceId) > count) continue;
+    if (const CBRLine* line = p.GetLine(); line && IsLineKind(p.m_kind))
+      boxes[static_cast<std::size_t>(p.m_pieceId)].Add(*line);
+  }
+  return boxes;
+}
+
+// Join counts of the PUPD lines, and the lowering of counts at a point, over an index of the
+// ends of open PUPD lines whose count is not 0 (counts only fall while lines are released).
+class JoinRelease {
+ public:
+  explicit JoinRelease(PatternList& l) {
+    std::vector<std::pair<uint64_t, int32_t>> entries;
+    for (CBRPattern& p : l) {
+      if (!IsPupd(p) || p.GetLine()->m_points.empty()) continue;
+      const int32_t q = static_cast<int32_t>(m_lines.size());
+      m_lines.push_back(&p);
+      const CBRLine& line = *p.GetLine();
+      if (line.m_points.front() == line.m_points.back()) continue;  // closed: never lowered
+      if (p.m_startJoins != 0) entries.emplace_back(PointKey(line.m_points.front()), 2 * q);
+      if (p.m_endJoins != 0) entries.emplace_back(PointKey(line.m_points.back()), 2 * q + 1);
+    }
+    m_ends.Build(entries);
+  }
+
+  std::size_t Lines() const { return m_lines.size(); }
+  CBRPattern& Line(std::size_t q) { return *m_lines[q]; }
+
+  // LowerJoinsAt over the index; every line whose count changed is passed to changed(q).
+  template <class Changed>
+  void Lower(int n, CBRCoordinate point, Changed&& changed) {
+    const int64_t g = m_ends.Find(PointKey(point));
+    if (g < 0) return;
+    uint32_t& head = m_ends.Head(g);
+    const uint32_t end = m_ends.End(g);
+    while (head < end && Count(m_ends.Item(head)) == 0) ++head;
+    for (uint32_t i = head; i < end; ++i) {
+      const int32_t item = m_ends.Item(i);
+      int& c = Count(item);
+      if (c == 0) continue;
+      --c;
+      changed(static_cast<std::size_t>(item / 2));
+      if (--n < 1) break;
+    }
+  }
+
+ private:
+  int& Count(int32_t item) {
+    CBRPattern& p = *m_lines[static_cast<std::size_t>(item / 2)];
+    return item % 2 == 0 ? p.m_startJoins : p.m_endJoins;
+  }
+  std::vector<CBRPattern*> m_lines;
+  KeyGroups m_ends;
+};
+
+// Walks the lines that satisfy `ready` in the cyclic order of repeated full scans: the next
+// one at or after the place of the last action, wrapping to the start, until none is ready.
+template <class Ready, class Act>
+void ScanUntilStable(JoinRelease& lines, Ready&& ready, Act&& act) {
+  std::set<std::size_t> candidates;
+  for (std::size_t q = 0; q < lines.Lines(); ++q)
+    if (ready(lines.Line(q))) candidates.insert(candidates.end(), q);
+  auto update = [&](std::size_t q) {
+    if (ready(lines.Line(q))) candidates.insert(q);
+    else candidates.erase(q);
+  };
+  std::size_t cursor = 0;
+  while (!candidates.empty()) {
+    auto it = candidates.lower_bound(cursor);
+    if (it == candidates.end()) it = candidates.begin();
+    const std::size_t q = *it;
+    cursor = q + 1;
+    act(q, update);
+  }
+}
+
+// Ends of the open-line list's PUPD lines whose count is 0, in 8 x 8 cells, in order of
+// (position, start before end); an end leaves once its count is set or its line is passed.
+class EndMatcher {
+ public:
+  EndMatcher(const std::vector<CBRPattern*>& open, const PassLimits& limits)
+      : m_open(open), m_limit(limits.matchesAtOnePlace) {
+    const std::size_t n = open.size();
+    m_alive.assign(2 * n + 2, 0);
+    m_points.resize(2 * n + 2);
+    std::vector<std::pair<uint64_t, int32_t>> entries;
+    for (std::size_t k = 1; k <= n; ++k) {
+      CBRPattern& p = *open[k - 1];
+      if (!IsPupd(p)) continue;
+      const CBRLine& line = *p.GetLine();
+      const int32_t s = static_cast<int32_t>(2 * k), e = s + 1;
+      m_points[static_cast<std::size_t>(s)] = line.m_points.front();
+      m_points[static_cast<std::size_t>(e)] = line.m_points.back();
+      if (p.m_startJoins == 0) Add(entries, s);
+      if (p.m_endJoins == 0) Add(entries, e);
+    }
+    m_cells.Build(entries);
+  }
+
+  void Pass(std::size_t k) {
+    m_alive[2 * k] = 0;
+    m_alive[2 * k + 1] = 0;
+  }
+
+  // CountEndMatches for position k, whose own ends have been passed.
+  int Match(CBRCoordinate q) {
+    m_found.clear();
+    const int64_t x0 = NearCell(int64_t{q.x} - 2), x1 = NearCell(int64_t{q.x} + 2);
+    const int64_t y0 = NearCell(int64_t{q.y} - 2), y1 = NearCell(int64_t{q.y} + 2);
+    for (int64_t cx = x0; cx <= x1; ++cx) {
+      for (int64_t cy = y0; cy <= y1; ++cy) {
+        const int64_t g = m_cells.Find(PackPoint(cx, cy));
+        if (g < 0) continue;
+        uint32_t& head = m_cells.Head(g);
+        const uint32_t end = m_cells.End(g);
+        while (head < end && !m_alive[static_cast<std::size_t>(m_cells.Item(head))]) ++head;
+        for (uint32_t i = head; i < end; ++i) {
+          const int32_t item = m_cells.Item(i);
+          if (m_alive[static_cast<std::size_t>(item)] && IsNear(m_points[static_cast<std::size_t>(item)], q))
+            m_found.push_back(item);
+        }
+      }
+    }
+    if (x0 != x1 || y0 != y1) std::sort(m_found.begin(), m_found.end());
+    const int n = static_cast<int>(std::min<std::size_t>(m_found.size(), static_cast<std::size_t>(std::max(m_limit, 0))));
+    for (int i = 0; i < n; ++i) {
+      const int32_t item = m_found[static_cast<std::size_t>(i)];
+      m_alive[static_cast<std::size_t>(item)] = 0;
+      CBRPattern& p = *m_open[static_cast<std::size_t>(item / 2) - 1];
+      (item % 2 == 0 ? p.m_startJoins : p.m_endJoins) = n;
+    }
+    return n;
+  }
+
+ private:
+  void Add(std::vector<std::pair<uint64_t, int32_t>>& entries, int32_t item) {
+    const CBRCoordinate p = m_points[static_cast<std::size_t>(item)];
+    entries.emplace_back(PackPoint(NearCell(p.x), NearCell(p.y)), item);
+    m_alive[static_cast<std::size_t>(item)] = 1;
+  }
+  const std::vector<CBRPattern*>& m_open;
+  int m_limit;
+  std::vector<uint8_t> m_alive;
+  std::vector<CBRCoordinate> m_points;
+  std::vector<int32_t> m_found;
+  KeyGroups m_cells;
+};
+
+}  // namespace
+
+// ---- chain table ----
+
+bool ChainTable::Set(std::size_t index, const ChainRecord& record) {
+  if (index >= m_capacity) return false;
+  if (index >= m_records.size()) m_records.resize(index + 1, kChainCleared);
+  m_records[index] = record;
+  return true;
+}
+
+// ---- corner cut ----
+
+bool TurnDegreesAt(const std::vector<CBRCoordinate>& points, std::size_t i, int& degrees) {
+  if (i >= points.size()) return false;
+  std::size_t b = i, a = i;
+  while (b > 0 && points[b - 1] == points[i]) --b;
+  while (a + 1 < points.size() && points[a + 1] == points[i]) ++a;
+  if (b == 0 || a + 1 >= points.size()) return false;
+  degrees = TurnDegrees(points[b - 1], points[i], points[a + 1]);
+  return true;
+}
+
+bool CutCornersAt(CBRLine& line, CBRCoordinate a, CBRCoordinate b) {
+  if (line.m_next || line.m_points.size() < 3) return false;
+  const std::vector<CBRCoordinate>& pts = line.m_points;
+  std::vector<std::size_t> cuts;
+  std::vector<int64_t> before, after;
+  bool neighboursKnown = false;
+  for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+    if (pts[i] != a && pts[i] != b) continue;
+    if (!neighboursKnown) {
+      DifferingNeighbours(pts, before, after);
+      neighboursKnown = true;
+    }
+    if (SharpAt(pts, i, before, after)) cuts.push_back(i);
+  }
+  if (cuts.empty()) return false;
+  CutAt(line, cuts);
+  return true;
+}
+
+// ---- open lines ----
+
+std::vector<CBRPattern*> CollectOpenLines(CBRHPGLFile& file, PatternList* list, bool allLines) {
+  std::vector<CBRPattern*> open;
+  CBRCoordinate s{0, 0}, e{0, 0};
+  for (CBRPattern& p : file.List(list)) {
+    const CBRLine* line = p.GetLine();
+    if (!line || !IsLineKind(p.m_kind) || line->m_points.empty()) continue;
+    if (allLines) {
+      open.push_back(&p);
+      continue;
+    }
+    if (line->m_command == "PU") {
+      s = line->m_points.front();
+      continue;
+    }
+    if (line->m_command == "PD") {
+      e = line->m_points.back();
+    } else if (line->m_command == "PUPD") {
+      s = line->m_points.front();
+      e = line->m_points.back();
+    }
+    if (s != e) open.push_back(&p);
+  }
+  return open;
+}
+
+void CollectOpenEnds(const std::vector<CBRPattern*>& openLines, ChainTable& table, std::size_t& count,
+                     const PassLimits& limits) {
+  count = 0;
+  CBRCoordinate s{0, 0}, e{0, 0};
+  for (const CBRPattern* p : openLines) {
+    const CBRLine* line = p->GetLine();
+    if (!line) continue;
+    if (line->m_command == "PU") {
+      if (!line->m_points.empty()) s = line->m_points.front();
+      continue;
+    }
+    if (line->m_command == "PD" && !line->m_points.empty()) {
+      e = line->m_points.back();
+    } else if (line->m_command == "PUPD" && !line->m_points.empty()) {
+      s = line->m_points.front();
+      e = line->m_points.back();
+    }
+    if (IsNear(s, e)) continue;
+    if (count >= limits.openEndRecords || !table.Set(count, {s.x, s.y, e.x, e.y})) break;
+    ++count;
+  }
+}
+
+int CountEndMatches(const std::vector<CBRPattern*>& openLines, CBRCoordinate point, std::size_t k,
+                    const PassLimits& limits) {
+  // One question at one place: the plain walk is the fast form here.
+  std::vector<int*> found;
+  for (std::size_t pos = k + 1; pos <= openLines.size(); ++pos) {
+    CBRPattern& p = *openLines[pos - 1];
+    if (!IsPupd(p) || p.GetLine()->m_points.empty()) continue;
+    const CBRLine& line = *p.GetLine();
+    if (static_cast<int>(found.size()) >= limits.matchesAtOnePlace) break;
+    if (p.m_startJoins == 0 && IsNear(line.m_points.front(), point)) found.push_back(&p.m_startJoins);
+    if (static_cast<int>(found.size()) >= limits.matchesAtOnePlace) break;
+    if (p.m_endJoins == 0 && IsNear(line.m_points.back(), point)) found.push_back(&p.m_endJoins);
+  }
+  const int n = static_cast<int>(found.size());
+  for (int* c : found) *c = n;
+  return n;
+}
+
+void SetEndJoins(CBRHPGLFile& file, PatternList* list, const PassLimits& limits) {
+  const std::vector<CBRPattern*> open = CollectOpenLines(file, list, false);
+  EndMatcher matcher(open, limits);
+  for (std::size_t k = 1; k <= open.size(); ++k) {
+    CBRPattern& p = *open[k - 1];
+    if (!IsPupd(p)) continue;
+    matcher.Pass(k);
+    const CBRLine& line = *p.GetLine();
+    if (p.m_startJoins == 0) p.m_startJoins = matcher.Match(line.m_points.front());
+    if (p.m_endJoins == 0) p.m_endJoins = matcher.Match(line.m_points.back());
+  }
+}
+
+void LowerJoinsAt(CBRHPGLFile& file, PatternList* list, int n, CBRCoordinate point) {
+  for (CBRPattern& p : file.List(list)) {
+    if (!IsPupd(p) || p.GetLine()->m_points.empty()) continue;
+    const CBRLine& line = *p.GetLine();
+    if (line.m_points.front() == line.m_points.back()) continue;
+    bool lowered = false;
+    if (p.m_startJoins != 0 && line.m_points.front() == point) {
+      --p.m_startJoins;
+      lowered = true;
+    } else if (p.m_endJoins != 0 && line.m_points.back() == point) {
+      --p.m_endJoins;
+      lowered = true;
+    }
+    if (lowered && --n < 1) break;
+  }
+}
+
+void ReleaseDanglingEnds(CBRHPGLFile& file, PatternList* list) {
+  JoinRelease lines(file.List(list));
+  auto ready = [](const CBRPattern& p) { return (p.m_startJoins != 0) != (p.m_endJoins != 0); };
+  ScanUntilStable(lines, ready, [&](std::size_t q, auto& update) {
+    CBRPattern& p = lines.Line(q);
+    const CBRLine& line = *p.GetLine();
+    const bool atStart = p.m_startJoins != 0;
+    int& count = atStart ? p.m_startJoins : p.m_endJoins;
+    const int c = count;
+    count = 0;
+    update(q);
+    lines.Lower(c, atStart ? line.m_points.front() : line.m_points.back(), update);
+  });
+}
+
+void ReleaseBridges(CBRHPGLFile& file, PatternList* list) {
+  JoinRelease lines(file.List(list));
+  auto ready = [](const CBRPattern& p) { return p.m_startJoins == 2 && p.m_endJoins == 2; };
+  ScanUntilStable(lines, ready, [&](std::size_t q, auto& update) {
+    CBRPattern& p = lines.Line(q);
+    const CBRLine& line = *p.GetLine();
+    p.m_endJoins = 0;
+    update(q);
+    lines.Lower(2, line.m_points.back(), update);
+    p.m_startJoins = 0;
+    update(q);
+    lines.Lower(2, line.m_points.front(), update);
+  });
+}
+
+void ProcessOpenLines(CBRHPGLFile& file, PatternList* list, const PassLimits& limits) {
+  std::vector<CBRPattern*> open = CollectOpenLines(file, list, false);
+  {
+    ChainTable table(std::max(limits.chainRecords, limits.openEndRecords));
+    std::size_t records = 0;
+    CollectOpenEnds(open, table, records, limits);
+
+    // Each record cuts the first line of the open list that has a sharp interior vertex at
+    // one of its two points; that line leaves the list. A line can only change by being cut,
+    // so the lines that could be cut at a point are known beforehand, in list order.
+    FlatKeyMap endpoints(2 * records);
+    for (std::size_t r = 0; r < records; ++r) {
+      endpoints.Insert(PointKey(table.Get(r).Start()), 0);
+      endpoints.Insert(PointKey(table.Get(r).End()), 0);
+    }
+    std::vector<std::pair<uint64_t, int32_t>> sharp;
+    std::vector<int64_t> before, after;
+    for (std::size_t q = 0; q < open.size(); ++q) {
+      const CBRLine* line = open[q]->GetLine();
+      if (line->m_next || line->m_points.size() < 3) continue;
+      const std::vector<CBRCoordinate>& pts = line->m_points;
+      bool neighboursKnown = false;
+      for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+        const uint64_t key = PointKey(pts[i]);
+        if (endpoints.Find(key) < 0) continue;
+        if (!neighboursKnown) {
+          DifferingNeighbours(pts, before, after);
+          neighboursKnown = true;
+        }
+        if (SharpAt(pts, i, before, after)) sharp.emplace_back(key, static_cast<int32_t>(q));
+      }
+    }
+    KeyGroups cuttable;
+    cuttable.Build(sharp);
+    std::vector<uint8_t> taken(open.size(), 0);
+    auto firstLeft = [&](CBRCoordinate p) -> int64_t {
+      const int64_t g = cuttable.Find(PointKey(p));
+      if (g < 0) return -1;
+      uint32_t& head = cuttable.Head(g);
+      while (head < cuttable.End(g) && taken[static_cast<std::size_t>(cuttable.Item(head))]) ++head;
+      return head < cuttable.End(g) ? cuttable.Item(head) : -1;
+    };
+    for (std::size_t r = 0; r < records; ++r) {
+      const ChainRecord rec = table.Get(r);
+      const int64_t a = firstLeft(rec.Start()), b = firstLeft(rec.End());
+      const int64_t q = a < 0 ? b : (b < 0 ? a : std::min(a, b));
+      if (q < 0) continue;
+      CutCornersAt(*open[static_cast<std::size_t>(q)]->GetLine(), rec.Start(), rec.End());
+      taken[static_cast<std::size_t>(q)] = 1;
+    }
+  }
+  UnchainLines(file, list);
+  open.clear();
+  open.shrink_to_fit();
+  SetEndJoins(file, list, limits);
+  ReleaseDanglingEnds(file, list);
+  ReleaseBridges(file, list);
+}
+
+// ---- pieces ----
+
+void NumberPieces(CBRHPGLFile& file, PatternList* list, ChainTable& table, std::size_t& count) {
+  count = 0;
+  table.Clear();
+  bool inChain = false;
+  if (!table.Set(0, kChainCleared)) return;
+  for (CBRPattern& p : file.List(list)) {
+    if (!IsPupd(p) || p.GetLine()->m_points.empty()) continue;
+    CBRLine& line = *p.GetLine();
+    const CBRCoordinate s = line.m_points.front(), e = line.m_points.back();
+    const bool closed = IsNear(s, e);
+    const ChainRecord own{s.x, s.y, e.x, e.y};
+    if (closed) {
+      if (inChain) ++count;
+      if (!table.Set(count, own)) break;
+      p.m_pieceId = static_cast<int>(count) + 1;
+      ++count;
+      inChain = false;
+      if (!table.Set(count, kChainCleared)) break;
+      continue;
+    }
+    if (p.m_startJoins == 0 || p.m_endJoins == 0) continue;
+    if (!inChain) {
+      if (!table.Set(count, own)) break;
+      p.m_pieceId = static_cast<int>(count) + 1;
+      inChain = true;
+      continue;
+    }
+    ChainRecord rec = table.Get(count);
+    if (rec.Start() == s) {
+      line.Reverse();
+      rec.sx = e.x, rec.sy = e.y;
+    } else if (rec.Start() == e) {
+      rec.sx = s.x, rec.sy = s.y;
+    } else if (rec.End() == s) {
+      rec.ex = e.x, rec.ey = e.y;
+    } else if (rec.End() == e) {
+      line.Reverse();
+      rec.ex = s.x, rec.ey = s.y;
+    } else {
+      ++count;
+      rec = own;
+    }
+    if (!table.Set(count, rec)) break;
+    p.m_pieceId = static_cast<int>(count) + 1;
+    if (rec.Start() == rec.End() && rec != kChainCleared) {
+      ++count;
+      inChain = false;
+      if (!table.Set(count, kChainCleared)) break;
+    }
+  }
+  if (count < table.Capacity() && table.Get(count) != kChainCleared) ++count;
+}
+
+void ReversePiece(CBRHPGLFile& file, PatternList* list, int piece) {
+  PatternList& l = file.List(list);
+  for (PatternIter it = l.begin(); it != l.end(); ++it)
+    if (it->m_pieceId == piece) ReverseElement(l, it);
+}
+
+void RenumberPiece(CBRHPGLFile& file, PatternList* list, int from, int to) {
+  for (CBRPattern& p : file.List(list))
+    if (p.m_pieceId == from) p.m_pieceId = to;
+}
+
+void ChainSegments(CBRHPGLFile& file, PatternList* list, ChainTable& table, std::size_t count) {
+  PatternList& l = file.List(list);
+  if (count == 0) return;
+  const int last = static_cast<int>(count);
+  std::vector<std::vector<PatternIter>> members(count + 1);
+  for (PatternIter it = l.begin(); it != l.end(); ++it)
+    if (it->m_pieceId >= 1 && it->m_pieceId <= last) members[static_cast<std::size_t>(it->m_pieceId)].push_back(it);
+
+  // Open records by the cells of their ends. Entries go stale when a record's ends move or it
+  // is merged away; every candidate is tested on its current ends, and a record's current
+  // ends are always entered, so no meeting is missed.
+  FlatKeyMap cellIds(2 * count);
+  std::vector<std::vector<int>> cells;
+  auto enter = [&](int p) {
+    const ChainRecord& r = table.Piece(p);
+    const uint64_t a = PackPoint(NearCell(r.sx), NearCell(r.sy));
+    const uint64_t b = PackPoint(NearCell(r.ex), NearCell(r.ey));
+    for (int k = 0; k < (a == b ? 1 : 2); ++k) {
+      const uint32_t id = cellIds.Insert(k == 0 ? a : b, static_cast<uint32_t>(cells.size()));
+      if (id == cells.size()) cells.emplace_back();
+      std::vector<int>& c = cells[id];
+      if (c.empty() || c.back() != p) c.push_back(p);
+    }
+  };
+  for (int p = 1; p <= last; ++p)
+    if (!RecordClosed(table.Piece(p))) enter(p);
+
+  // The smallest open record j > after that meets record i's current ends.
+  auto nextMeeting = [&](int i, int after) {
+    const ChainRecord ri = table.Piece(i);
+    int best = 0;
+    for (CBRCoordinate q : {ri.Start(), ri.End()}) {
+      const int64_t x0 = NearCell(int64_t{q.x} - 2), x1 = NearCell(int64_t{q.x} + 2);
+      const int64_t y0 = NearCell(int64_t{q.y} - 2), y1 = NearCell(int64_t{q.y} + 2);
+      for (int64_t cx = x0; cx <= x1; ++cx) {
+        for (int64_t cy = y0; cy <= y1; ++cy) {
+          const int64_t id = cellIds.Find(PackPoint(cx, cy));
+          if (id < 0) continue;
+          std::vector<int>& c = cells[static_cast<std::size_t>(id)];
+          std::size_t w = 0;
+          for (std::size_t r = 0; r < c.size(); ++r) {
+            const int j = c[r];
+            const ChainRecord& rj = table.Piece(j);
+            if (rj == kChainCleared) continue;  // merged away for good
+            c[w++] = j;
+            if (j <= after || (best != 0 && j >= best) || RecordClosed(rj)) continue;
+            if (IsNear(ri.Start(), rj.Start()) || IsNear(ri.Start(), rj.End()) ||
+                IsNear(ri.End(), rj.Start()) || IsNear(ri.End(), rj.End()))
+              best = j;
+          }
+          c.resize(w);
+        }
+      }
+    }
+    return best;
+  };
+
+  auto reverse = [&](int p) {
+    for (PatternIter it : members[static_cast<std::size_t>(p)]) ReverseElement(l, it);
+  };
+  auto renumber = [&](int from, int to) {
+    std::vector<PatternIter>& src = members[static_cast<std::size_t>(from)];
+    std::vector<PatternIter>& dst = members[static_cast<std::size_t>(to)];
+    for (PatternIter it : src) it->m_pieceId = to;
+    if (dst.size() < src.size()) dst.swap(src);
+    dst.insert(dst.end(), src.begin(), src.end());
+    src.clear();
+    src.shrink_to_fit();
+  };
+
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    for (int i = 1; i <= last; ++i) {
+      if (RecordClosed(table.Piece(i))) continue;
+      for (int j = nextMeeting(i, i); j != 0; j = nextMeeting(i, j)) {
+        ChainRecord& ri = table.Piece(i);
+        ChainRecord& rj = table.Piece(j);
+        if (IsNear(ri.Start(), rj.Start())) {
+          reverse(j);
+          ri.sx = rj.ex, ri.sy = rj.ey;
+        } else if (IsNear(ri.Start(), rj.End())) {
+          ri.sx = rj.sx, ri.sy = rj.sy;
+        } else if (IsNear(ri.End(), rj.Start())) {
+          ri.ex = rj.ex, ri.ey = rj.ey;
+        } else {
+          reverse(j);
+          ri.ex = rj.sx, ri.ey = rj.sy;
+        }
+        renumber(j, i);
+        rj = kChainCleared;
+        enter(i);
+        changed = true;
+      }
+    }
+  }
+}
+
+bool PieceLengthAtLeast(CBRHPGLFile& file, PatternList* list, int piece, int millimetres) {
+  float total = 0.0f;
+  for (const CBRPattern& p : file.List(list))
+    if (p.m_pieceId == piece && p.IsLine()) total += p.GetLine()->GetLength();
+  return total >= static_cast<float>(millimetres) * kUnitsPerMm;
+}
+
+void MarkPieceOuter(CBRHPGLFile& file, PatternList* list, int piece) {
+  PatternList& l = file.List(list);
+  Box box;
+  for (const CBRPattern& p : l)
+    if (p.m_pieceId == piece && p.IsLine()) box.Add(*p.GetLine());
+  for (CBRPattern& p : l) {
+    if (p.m_pieceId != piece || !p.IsLine()) continue;
+    p.m_kind = kKindOuterContour;
+    g_outerContourBoxes.push_back({piece, box.minX, box.minY, box.maxX, box.maxY});
+  }
+}
+
+void MarkPieceInner(CBRHPGLFile& file, PatternList* list, int piece) {
+  for (CBRPattern& p : file.List(list))
+    if (p.m_pieceId == piece && p.IsLine()) p.m_kind = kKindInnerContour;
+}
+
+void DropNestedPieces(CBRHPGLFile& file, PatternList* list, ChainTable& table, std::size_t count,
+                      const PassLimits& limits) {
+  const std::vector<Box> pieceBoxes = PieceBoxes(file.List(list), count);
+  struct Entry {
+    int piece;
+    Box box;
+  };
+  std::vector<Entry> boxes;
+  for (std::size_t p = 1; p <= count && boxes.size() < limits.nestedBoxes; ++p) {
+    const ChainRecord& r = table.Piece(static_cast<int>(p));
+    if (r == kChainCleared || !RecordClosed(r) || !pieceBoxes[p].valid) continue;
+    boxes.push_back({static_cast<int>(p), pieceBoxes[p]});
+  }
+  if (boxes.size() < 2) return;
+
+  // A box is dropped when another box holds it, unless the two are equal and it comes first:
+  // the pairwise test drops exactly these, whatever the order of its pairs. Any box that holds
+  // box k holds k's lower corner, so it is found in the grid cell of that corner (or among the
+  // few boxes too big for the grid).
+  std::vector<int64_t> sizes;
+  sizes.reserve(boxes.size());
+  for (const Entry& e : boxes)
+    sizes.push_back(std::max(int64_t{e.box.maxX} - e.box.minX, int64_t{e.box.maxY} - e.box.minY));
+  std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
+  const int64_t cell = std::max<int64_t>(64, sizes[sizes.size() / 2]);
+  auto cellOf = [cell](int64_t v) { return v >= 0 ? v / cell : -((-v + cell - 1) / cell); };
+  constexpr int64_t kMaxCellsPerBox = 64;
+  FlatKeyMap cellIds(boxes.size() * 4);
+  std::vector<std::vector<uint32_t>> cells;
+  std::vector<uint32_t> big;
+  for (uint32_t k = 0; k < boxes.size(); ++k) {
+    const Box& b = boxes[k].box;
+    const int64_t x0 = cellOf(b.minX), x1 = cellOf(b.maxX), y0 = cellOf(b.minY), y1 = cellOf(b.maxY);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerBox) {
+      big.push_back(k);
+      continue;
+    }
+    for (int64_t cx = x0; cx <= x1; ++cx) {
+      for (int64_t cy = y0; cy <= y1; ++cy) {
+        const uint32_t id = cellIds.Insert(PackPoint(cx, cy), static_cast<uint32_t>(cells.size()));
+        if (id == cells.size()) cells.emplace_back();
+        cells[id].push_back(k);
+      }
+    }
+  }
+  auto holds = [&](uint32_t m, uint32_t k) {
+    if (m == k || !boxes[k].box.Inside(boxes[m].box)) return false;
+    return !boxes[k].box.SameAs(boxes[m].box) || m < k;
+  };
+  std::vector<uint32_t> dropped;
+  for (uint32_t k = 0; k < boxes.size(); ++k) {
+    const Box& b = boxes[k].box;
+    bool held = false;
+    const int64_t id = cellIds.Find(PackPoint(cellOf(b.minX), cellOf(b.minY)));
+    if (id >= 0)
+      for (uint32_t m : cells[static_cast<std::size_t>(id)])
+        if ((held = holds(m, k))) break;
+    for (std::size_t i = 0; !held && i < big.size(); ++i) held = holds(big[i], k);
+    if (held) dropped.push_back(k);
+  }
+  for (uint32_t k : dropped) table.Piece(boxes[k].piece) = kChainCleared;
+}
+
+void ClassifyPieces(CBRHPGLFile& file, PatternList* list, ChainTable& table, std::size_t count,
+                    const PassLimits& limits) {
+  DropNestedPieces(file, list, table, count, limits);
+  PatternList& l = file.List(list);
+  // Running sums of line lengths per piece in list order, the same single-precision additions
+  // as summing each piece on its own; kinds change nothing in them.
+  std::vector<float> length(count + 1, 0.0f);
+  std::vector<Box> boxes(count + 1);
+  std::vector<std::vector<CBRPattern*>> members(count + 1);
+  for (CBRPattern& p : l) {
+    if (p.m_pieceId < 1 || static_cast<std::size_t>(p.m_pieceId) > count || !p.IsLine()) continue;
+    const std::size_t id = static_cast<std::size_t>(p.m_pieceId);
+    length[id] += p.GetLine()->GetLength();
+    boxes[id].Add(*p.GetLine());
+    members[id].push_back(&p);
+  }
+  const float minLength = static_cast<float>(kOuterMinMm) * kUnitsPerMm;
+  for (std::size_t p = 1; p <= count; ++p) {
+    const ChainRecord& r = table.Piece(static_cast<int>(p));
+    const bool cleared = r == kChainCleared;
+    if (length[p] < minLength) continue;
+    if (!cleared && RecordClosed(r)) {
+      const Box& b = boxes[p];
+      for (CBRPattern* e : members[p]) {
+        e->m_kind = kKindOuterContour;
+        g_outerContourBoxes.push_back({static_cast<int>(p), b.minX, b.minY, b.maxX, b.maxY});
+      }
+    } else if (cleared) {
+      for (CBRPattern* e : members[p]) e->m_kind = kKindInnerContour;
+    }
+  }
+}
+
+void RunPiecePasses(CBRHPGLFile& file, PatternList* list, const PassLimits& limits) {
+  ProcessOpenLines(file, list, limits);
+  ChainTable table(limits.chainRecords);
+  std::size_t count = 0;
+  NumberPieces(file, list, table, count);
+  ChainSegments(file, list, table, count);
+  ClassifyPieces(file, list, table, count, limits);
+}
+
+void RunLoadPasses(CBRHPGLFile& file, PatternList* list, const PassLimits& limits) {
+  // Records left from the file opened before must not classify this file's contours.
+  g_outerContourBoxes.clear();
+  RunLoadCleanupPasses(file, list);
+  RunPiecePasses(file, list, limits);
+}

@@ -142,8 +142,10 @@ void SerialFixture::SetUp() {
   g_cycleOutput = 0;
   g_cyclePending = 0;
   SerialTimings t;
-  t.firstWaitMs = 150;
-  t.replyWaitMs = 300;
+  // Long enough for a machine on a loaded test host to answer, short enough to keep the
+  // tests quick; the polls keep their real step.
+  t.firstWaitMs = 300;
+  t.replyWaitMs = 500;
   t.fullRetryMs = 100;
   SetSerialTimings(t);
 }

@@ -1,8 +1,8 @@
-// The report channel from worker threads to the view.
+// The report channel from worker threads to the view, and the queued sink that lets the
+// view's thread serve waiting reports while it waits for a worker to stop.
 #include "app/ReportChannel.h"
 
 #include <atomic>
-#include <mutex>
 
 namespace {
 std::atomic<ReportSink*> g_reportSink{nullptr};
@@ -10,10 +10,51 @@ std::mutex g_pendingLock;
 std::string g_pendingMessage;
 }  // namespace
 
+QueuedReportSink::QueuedReportSink() : viewThread_(std::this_thread::get_id()) {}
+
+void QueuedReportSink::Report(int group, int item) {
+  if (OnViewThread()) {
+    Handle(group, item);
+    return;
+  }
+  long serial;
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    serial = nextSerial_++;
+    queue_.push_back({group, item, serial});
+  }
+  Notify();
+  std::unique_lock<std::mutex> lock(lock_);
+  handled_.wait(lock, [&] { return doneSerial_ >= serial; });
+}
+
+void QueuedReportSink::RunPending() {
+  for (;;) {
+    Entry entry;
+    {
+      std::lock_guard<std::mutex> lock(lock_);
+      if (queue_.empty()) return;
+      entry = queue_.front();
+      queue_.pop_front();
+    }
+    Handle(entry.group, entry.item);
+    {
+      std::lock_guard<std::mutex> lock(lock_);
+      doneSerial_ = entry.serial;
+    }
+    handled_.notify_all();
+  }
+}
+
 ReportSink* SetReportSink(ReportSink* sink) { return g_reportSink.exchange(sink); }
 
 void ViewStatus(int group, int item) {
   if (ReportSink* sink = g_reportSink.load()) sink->Report(group, item);
+}
+
+void ServeWaitingReports() {
+  auto* queued = dynamic_cast<QueuedReportSink*>(g_reportSink.load());
+  if (queued && queued->OnViewThread()) queued->RunPending();
 }
 
 void SetPendingMessage(const std::string& text) {

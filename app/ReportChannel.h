@@ -8,7 +8,11 @@
 // install a recording fake that answers at once.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 
 class ReportSink {
  public:
@@ -17,10 +21,45 @@ class ReportSink {
   virtual void Report(int group, int item) = 0;
 };
 
+// A sink for a view that lives on one thread (the thread that creates the sink). A worker's
+// report is queued and the worker waits until the view's thread has run it; a report made on
+// the view's thread runs at once. Because the queue is ours, a stop issued on the view's thread
+// can run the waiting reports itself while it waits for a worker (ServeWaitingReports), so the
+// two never wait on each other.
+class QueuedReportSink : public ReportSink {
+ public:
+  QueuedReportSink();
+  void Report(int group, int item) override;
+  // Runs the reports that wait; call on the view's thread (when Notify has asked for it).
+  void RunPending();
+  bool OnViewThread() const { return std::this_thread::get_id() == viewThread_; }
+
+ protected:
+  // Runs one report on the view's thread.
+  virtual void Handle(int group, int item) = 0;
+  // Asks the view's thread to call RunPending soon (e.g. posts an event); called on a worker.
+  virtual void Notify() {}
+
+ private:
+  struct Entry {
+    int group, item;
+    long serial;
+  };
+  std::thread::id viewThread_;
+  std::mutex lock_;
+  std::condition_variable handled_;
+  std::deque<Entry> queue_;
+  long nextSerial_ = 0, doneSerial_ = -1;
+};
+
 // Returns the sink installed before. Null drops reports.
 ReportSink* SetReportSink(ReportSink* sink);
 // WM_VIEW_STATUS: sends (group, item) to the view and waits until it is handled.
 void ViewStatus(int group, int item);
+// Runs the reports that workers wait on, when called on the view's thread of an installed
+// QueuedReportSink; does nothing elsewhere. Anything on the view's thread that waits for a
+// worker calls it while it waits.
+void ServeWaitingReports();
 // g_pendingMessage: the text shown by a (100, 0) report.
 void SetPendingMessage(const std::string& text);
 std::string PendingMessage();

@@ -33,3 +33,16 @@ extern int32_t g_newCutPointY;
 // ---- DXF importer (Dxf*.cpp) ----
 
 // ---- document and page writer (Doc*.cpp, Page*.cpp, Label*.cpp) ----
+// The page values of the last file opened; the senders read them from their own threads.
+extern std::atomic<int> g_fileLoaded;
+extern std::atomic<int> g_visionPageCount;   // pages counted from the file's "PG" commands
+extern std::atomic<int32_t> g_modelMaxX, g_modelMaxY;
+extern std::atomic<int> g_hasCrossPageLines;
+// Panel widths in millimetres for pages of the border table (width type 1); 0 = not in use.
+constexpr int kPanelCount = 10;
+constexpr int kPageBorderCount = kPanelCount + 1;
+extern int g_panelWidths[kPanelCount];
+extern std::string g_outputBaseName;         // base of the page file names
+// The view's outer-contour choice: cut the outer contours with the knife, or draw them.
+extern int g_outerContourCut;
+extern int g_outerContourPen;

@@ -69,7 +69,10 @@ enum class Result { kOk, kCancel, kNoReply, kStopped };
 class Sender {
  public:
   Sender(SerialPortRecord& port, const std::string& jobPath, std::vector<char> job)
-      : port_(port), line_(port.line), jobPath_(jobPath), job_(std::move(job)),
+      : port_(port),
+        line_(port.line),
+        jobPath_(jobPath),
+        job_(std::move(job)),
         t_(GetSerialTimings()) {}
 
   int Run();
@@ -97,8 +100,8 @@ class Sender {
   std::string jobPath_;
   std::vector<char> job_;
   SerialTimings t_;
-  long budget_ = 0;     // bytes that may still go before the next question
-  long capacity_ = 0;   // the room of the last answer, in bytes
+  long budget_ = 0;    // bytes that may still go before the next question
+  long capacity_ = 0;  // the room of the last answer, in bytes
 };
 
 bool Sender::ReadWaiting(std::vector<unsigned char>& out) {
@@ -150,12 +153,15 @@ int Sender::Run() {
 
   if (g_cyclePending) {
     switch (Gate()) {
-      case Result::kOk: break;
+      case Result::kOk:
+        break;
       case Result::kCancel:
         ViewStatus(6, 16);
         return 0;
-      case Result::kStopped: return 0;
-      case Result::kNoReply: return NoReply(13);
+      case Result::kStopped:
+        return 0;
+      case Result::kNoReply:
+        return NoReply(13);
     }
   }
 
@@ -166,10 +172,13 @@ int Sender::Run() {
   while (pos < job_.size()) {
     if (budget_ <= 0) {
       switch (AskRoomAgain()) {
-        case Result::kOk: break;
-        case Result::kCancel: return Cancelled(pos);
+        case Result::kOk:
+          break;
+        case Result::kCancel:
+          return Cancelled(pos);
         case Result::kStopped:
-        case Result::kNoReply: return NoReply(13);
+        case Result::kNoReply:
+          return NoReply(13);
       }
     }
     // A cancel from the machine that came in while the bytes went out.
@@ -197,9 +206,11 @@ int Sender::Run() {
                               pos - pageBegin);
             g_printState = kPrintFilePrinting;
             break;
-          case Result::kCancel: return Cancelled(pos);
+          case Result::kCancel:
+            return Cancelled(pos);
           case Result::kStopped:
-          case Result::kNoReply: return NoReplyForPage(pageBegin, pos);
+          case Result::kNoReply:
+            return NoReplyForPage(pageBegin, pos);
         }
       } else {
         pagesLeft = 0;
@@ -240,11 +251,10 @@ Result Sender::AskRoomAgain() {
     if (!WaitLineFree()) return Result::kNoReply;
     // Bytes that came meanwhile are late answers, unless one is a cancel.
     if (!ReadWaiting(bytes)) return Result::kNoReply;
-    if (std::find(bytes.begin(), bytes.end(), kSerialCancel) != bytes.end())
-      return Result::kCancel;
+    if (std::find(bytes.begin(), bytes.end(), kSerialCancel) != bytes.end()) return Result::kCancel;
     if (!Write(kSerialQuery)) return Result::kNoReply;
-    const auto deadline = std::max(Clock::now(), line_.LineFreeAt()) +
-                          std::chrono::milliseconds(t_.replyWaitMs);
+    const auto deadline =
+        std::max(Clock::now(), line_.LineFreeAt()) + std::chrono::milliseconds(t_.replyWaitMs);
     const int r = WaitInputUntil(deadline);
     if (r <= 0) return Result::kNoReply;
     if (!ReadWaiting(bytes) || bytes.empty()) return Result::kNoReply;

@@ -112,7 +112,9 @@ TEST(SerialLine, RefusesWhatIsNoSerialLine) {
   const struct {
     std::string device;
     int baud;
-  } cases[] = {{folder.File("missing"), 9600}, {folder.File("plain.txt"), 9600}, {"", 9600},
+  } cases[] = {{folder.File("missing"), 9600},
+               {folder.File("plain.txt"), 9600},
+               {"", 9600},
                {pty.slave(), 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.device + " " + std::to_string(c.baud));
@@ -149,9 +151,12 @@ TEST(SerialPort, PortCodesNameTtySUnlessTheSettingsPointElsewhere) {
   const struct {
     int code;
     std::string device;
-  } cases[] = {{0, "/dev/ttyS0"},   {1, "/dev/serial/by-id/usb-FTDI_A1-if00-port0"},
-               {2, "/dev/ttyUSB0"}, {5, "/dev/ttyS5"},
-               {6, ""},             {-1, ""}};
+  } cases[] = {{0, "/dev/ttyS0"},
+               {1, "/dev/serial/by-id/usb-FTDI_A1-if00-port0"},
+               {2, "/dev/ttyUSB0"},
+               {5, "/dev/ttyS5"},
+               {6, ""},
+               {-1, ""}};
   for (const auto& c : cases) EXPECT_EQ(SerialDevicePath(c.code), c.device) << c.code;
 }
 
@@ -189,7 +194,8 @@ TEST(SerialBackup, NamesKeepTheFormatAndNeverCollide) {
                {"/x/longjobname.hp2", "longjo_20261231020509.hp2"},
                {"/x/ab", "ab_20261231020509ab"},
                // Six bytes would end inside the third character: the cut goes before it.
-               {"/x/\xe5\x9b\xbe\xe6\xa0\xb7\xe4\xb8\x80.plt", "\xe5\x9b\xbe\xe6\xa0\xb7_20261231020509.plt"},
+               {"/x/\xe5\x9b\xbe\xe6\xa0\xb7\xe4\xb8\x80.plt",
+                "\xe5\x9b\xbe\xe6\xa0\xb7_20261231020509.plt"},
                {"/x/a\xe5\x9b\xbe\xe6\xa0\xb7.plt", "a\xe5\x9b\xbe_20261231020509.plt"}};
   for (const auto& c : cases) EXPECT_EQ(SerialBackupName(c.job, t), c.name) << c.job;
 

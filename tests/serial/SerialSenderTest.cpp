@@ -245,7 +245,8 @@ TEST_F(SerialSender, AutomaticModeEndsOnCancelAndKeepsTheUnsentRest) {
       EXPECT_EQ(folder_.Read("unPrintedFile/" + kept[0].substr(kept[0].rfind('/') + 1)), c.kept);
       EXPECT_FALSE(std::filesystem::exists(JobPath()));
       std::string expected = GetText(6, 14);
-      if (const auto at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, kept[0]);
+      if (const auto at = expected.find("%s"); at != std::string::npos)
+        expected.replace(at, 2, kept[0]);
       EXPECT_EQ(PendingMessage(), expected + GetText(6, 15));
     }
     SetReportSink(&sink_);

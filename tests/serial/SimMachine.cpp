@@ -31,8 +31,8 @@ SimMachine::SimMachine(const std::string& folder, const std::vector<std::string>
   const std::string tag = std::to_string(getpid()) + "-" + std::to_string(++counter);
   recordPath_ = folder + "/sim-record-" + tag;
   logPath_ = folder + "/sim-log-" + tag;
-  std::vector<std::string> args{MACHINE_SIM_PATH, "serial", "--record", recordPath_, "--log",
-                                logPath_};
+  std::vector<std::string> args{MACHINE_SIM_PATH, "serial", "--record",
+                                recordPath_,      "--log",  logPath_};
   args.insert(args.end(), options.begin(), options.end());
 
   int out[2];

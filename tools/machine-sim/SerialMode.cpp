@@ -69,7 +69,8 @@ std::vector<std::string> SplitList(const std::string& text) {
   std::size_t start = 0;
   while (start <= text.size()) {
     const auto comma = text.find(',', start);
-    items.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    items.push_back(
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
@@ -81,11 +82,16 @@ bool ParseAnswers(const std::string& text, std::vector<Answer>& out) {
   for (const auto& item : SplitList(text)) {
     Answer a;
     long n = 0;
-    if (item == "go") a.kind = Answer::kGo;
-    else if (item == "stop") a.kind = Answer::kStop;
-    else if (item == "none") a.kind = Answer::kNone;
-    else if (ParseNumber(item, n) && n <= 255 && n != kCancel && n != kDone) a.room = static_cast<unsigned char>(n);
-    else return false;
+    if (item == "go")
+      a.kind = Answer::kGo;
+    else if (item == "stop")
+      a.kind = Answer::kStop;
+    else if (item == "none")
+      a.kind = Answer::kNone;
+    else if (ParseNumber(item, n) && n <= 255 && n != kCancel && n != kDone)
+      a.room = static_cast<unsigned char>(n);
+    else
+      return false;
     out.push_back(a);
   }
   return !out.empty();
@@ -100,11 +106,16 @@ bool ParsePages(const std::string& text, std::vector<PageAction>& out) {
       a.kind = kind;
       return ParseNumber(item.substr(prefix.size()), a.value);
     };
-    if (item == "ok") a.kind = PageAction::kOk;
-    else if (item == "cancel") a.kind = PageAction::kCancel;
-    else if (item == "silent") a.kind = PageAction::kSilent;
-    else if (item == "hangup") a.kind = PageAction::kHangup;
-    else if (!withValue("busy:", PageAction::kBusy) && !withValue("cancel@", PageAction::kCancelAt) &&
+    if (item == "ok")
+      a.kind = PageAction::kOk;
+    else if (item == "cancel")
+      a.kind = PageAction::kCancel;
+    else if (item == "silent")
+      a.kind = PageAction::kSilent;
+    else if (item == "hangup")
+      a.kind = PageAction::kHangup;
+    else if (!withValue("busy:", PageAction::kBusy) &&
+             !withValue("cancel@", PageAction::kCancelAt) &&
              !withValue("hangup@", PageAction::kHangupAt))
       return false;
     out.push_back(a);
@@ -162,10 +173,21 @@ void Machine::AnswerQuery() {
   const Answer& a = answers[answer_ < answers.size() ? answer_ : answers.size() - 1];
   ++answer_;
   switch (a.kind) {
-    case Answer::kRoom: Send(a.room); Log("query " + std::to_string(a.room)); break;
-    case Answer::kGo: Send(kDone); Log("query go"); break;
-    case Answer::kStop: Send(kCancel); Log("query stop"); break;
-    case Answer::kNone: Log("query none"); break;
+    case Answer::kRoom:
+      Send(a.room);
+      Log("query " + std::to_string(a.room));
+      break;
+    case Answer::kGo:
+      Send(kDone);
+      Log("query go");
+      break;
+    case Answer::kStop:
+      Send(kCancel);
+      Log("query stop");
+      break;
+    case Answer::kNone:
+      Log("query none");
+      break;
   }
 }
 
@@ -208,10 +230,19 @@ bool Machine::OnByte(unsigned char b) {
   if (b == kQuery) {
     switch (state_) {
       case State::kIdle:
-      case State::kInPage: AnswerQuery(); break;
-      case State::kWaitSilent: Log("poll"); break;
-      case State::kWaitBusy: Send(busyByte); Log("poll busy"); break;
-      case State::kCancelled: Log("poll cancelled"); break;
+      case State::kInPage:
+        AnswerQuery();
+        break;
+      case State::kWaitSilent:
+        Log("poll");
+        break;
+      case State::kWaitBusy:
+        Send(busyByte);
+        Log("poll busy");
+        break;
+      case State::kCancelled:
+        Log("poll cancelled");
+        break;
     }
     return true;
   }
@@ -243,14 +274,16 @@ bool Machine::OnByte(unsigned char b) {
 
 int Machine::Run() {
   const double byteSeconds = baud > 0 ? 11.0 / static_cast<double>(baud) : 0.0;
-  const auto byteTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(byteSeconds));
+  const auto byteTime =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(byteSeconds));
   Clock::time_point lineClock = Clock::now();
   bool open = false;
   unsigned char buffer[16];
   while (!g_stop) {
     int timeout = 100;
     if (state_ == State::kWaitBusy) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(busyUntil_ - Clock::now()).count();
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(busyUntil_ - Clock::now()).count();
       if (left <= 0) {
         Send(kDone);
         Log("done");
@@ -328,18 +361,26 @@ int RunSerialMode(int argc, char** argv) {
     const std::string value = argv[++i];
     long n = 0;
     bool ok = true;
-    if (opt == "--baud") ok = ParseNumber(value, machine.baud);
-    else if (opt == "--answers") ok = ParseAnswers(value, machine.answers);
-    else if (opt == "--pages") ok = ParsePages(value, machine.pages);
+    if (opt == "--baud")
+      ok = ParseNumber(value, machine.baud);
+    else if (opt == "--answers")
+      ok = ParseAnswers(value, machine.answers);
+    else if (opt == "--pages")
+      ok = ParsePages(value, machine.pages);
     else if (opt == "--busy-byte") {
       ok = ParseNumber(value, n) && n <= 255 && n != kCancel && n != kDone;
       machine.busyByte = static_cast<unsigned char>(n);
-    } else if (opt == "--record") ok = (machine.recordFd = OpenAppend(value.c_str())) >= 0;
-    else if (opt == "--log") ok = (machine.logFd = OpenAppend(value.c_str())) >= 0;
-    else if (opt == "--link") link = value;
-    else ok = false;
+    } else if (opt == "--record")
+      ok = (machine.recordFd = OpenAppend(value.c_str())) >= 0;
+    else if (opt == "--log")
+      ok = (machine.logFd = OpenAppend(value.c_str())) >= 0;
+    else if (opt == "--link")
+      link = value;
+    else
+      ok = false;
     if (!ok) {
-      std::fprintf(stderr, "machine-sim serial: bad option %s %s\n%s", opt.c_str(), value.c_str(), kUsage);
+      std::fprintf(stderr, "machine-sim serial: bad option %s %s\n%s", opt.c_str(), value.c_str(),
+                   kUsage);
       return 2;
     }
   }

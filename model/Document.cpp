@@ -1,0 +1,240 @@
+// The plot document's open and save paths. The open pipeline runs its passes in one fixed order
+// on the document's own list; every output path but the standard save works on a copy.
+#include "model/Document.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "app/AppGlobals.h"
+#include "app/Messages.h"
+#include "app/TextTable.h"
+#include "model/DocText.h"
+#include "model/DxfImport.h"
+#include "model/HpglReader.h"
+#include "model/LabelStrokes.h"
+#include "model/ModelGlobals.h"
+#include "model/PageSplit.h"
+#include "model/PageWriter.h"
+#include "model/PassCleanup.h"
+#include "model/PassPieces.h"
+
+namespace {
+
+// At most `limit` bytes of the file; false when it cannot be opened.
+bool ReadFileBytes(const std::string& path, std::size_t limit, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(limit, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(limit));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return !in.bad();
+}
+
+bool WriteFileBytes(const std::string& path, const char* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(data, static_cast<std::streamsize>(size));
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+int CountPageFeeds(const std::string& text) {
+  int count = 0;
+  for (std::size_t i = 1; i < text.size(); ++i)
+    if (text[i] == 'G' && text[i - 1] == 'P') ++count;
+  return count;
+}
+
+// The page geometry of the loaded job as the page values describe it.
+PageGeometry CurrentPageGeometry(int pageCount) {
+  if (g_visionFlag != 0) {
+    int32_t borders[kPageBorderCount];
+    PageBordersFor(g_modelMaxX.load(), borders);
+    return PageGeometry::FromBorders(pageCount, borders, kPageBorderCount);
+  }
+  return PageGeometry::EqualWidth(pageCount, g_pageWidth.load());
+}
+
+class WaitCursor {
+ public:
+  explicit WaitCursor(DocumentUi* ui) : ui_(ui) {
+    if (ui_) ui_->BeginWaitCursor();
+  }
+  ~WaitCursor() {
+    if (ui_) ui_->EndWaitCursor();
+  }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  DocumentUi* ui_;
+};
+
+}  // namespace
+
+std::string FormatText(const std::string& format, const std::string& argument) {
+  std::string out;
+  bool filled = false;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size()) {
+      if (format[i + 1] == 's' && !filled) {
+        out += argument;
+        filled = true;
+        ++i;
+        continue;
+      }
+      if (format[i + 1] == '%') {
+        out += '%';
+        ++i;
+        continue;
+      }
+    }
+    out += format[i];
+  }
+  return out;
+}
+
+void RunOpenPasses(CBRHPGLFile& file, PatternList* list) {
+  // Records of the file opened before must not classify this one's contours.
+  RunLoadPasses(file, list);
+  file.MarkClosedContours(list);
+  file.ClassifyContours(list);
+  if (g_cutter5DeleteDuplicate != 0) RemoveDuplicateLines(file, list);
+  if (g_cutterDirection == 1) file.SetLineDirection(list, -1);
+  else if (g_cutterDirection == 2) file.SetLineDirection(list, +1);
+  if (g_outerContourCut != 0) file.SetOuterContourPen(list, 4);
+  SplitPupdLines(file, list);
+}
+
+int PrepareOutputCopy(CBRHPGLFile& file, PatternList& working) {
+  RemoveOtherAndRepeatedMoves(file, &working);
+  const LabelStrokesReport report = LabelsToStrokes(working);
+  MoveToNonNegative(file, &working);
+  SplitPupdLines(file, &working);
+  RemoveOtherAndRepeatedMoves(file, &working);
+  return report.labelsWithMissing;
+}
+
+bool HasDxfExtension(const std::string& path) {
+  std::string tail = path.size() > 4 ? path.substr(path.size() - 4) : path;
+  for (char& c : tail)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return tail == ".dxf";
+}
+
+void MoveToNonNegative(CBRHPGLFile& file, PatternList* list) {
+  int32_t minX = 0, minY = 0;
+  file.GetMinCorner(list, minX, minY);
+  // Offsets are taken in 64 bits: the most negative coordinate has no positive 32-bit twin,
+  // and the model saturates what does not fit.
+  const int32_t dx = minX < 0 ? static_cast<int32_t>(std::min<int64_t>(-static_cast<int64_t>(minX), INT32_MAX)) : 0;
+  const int32_t dy = minY < 0 ? static_cast<int32_t>(std::min<int64_t>(-static_cast<int64_t>(minY), INT32_MAX)) : 0;
+  if (dx != 0 || dy != 0) file.Offset(list, dx, dy);
+}
+
+CBrelunsoft1Doc::CBrelunsoft1Doc() = default;
+CBrelunsoft1Doc::CBrelunsoft1Doc(CBRHPGLFile::NoSettings tag) : m_plotFile(tag) {}
+
+bool CBrelunsoft1Doc::OnOpenDocument(const std::string& path) {
+  g_fileLoaded = 1;
+  m_plotFile.RemoveAll(nullptr);
+  m_fileLoaded = false;
+  m_path = path;
+
+  {
+    std::ifstream probe(path, std::ios::binary);
+    if (!probe) return false;
+  }
+  if (m_openDelay.count() > 0) std::this_thread::sleep_for(m_openDelay);
+  std::string bytes;
+  if (!ReadFileBytes(path, m_sizeLimit, bytes)) return false;
+  if (bytes.size() >= m_sizeLimit) {
+    ShowMessage(8, 1);
+    return false;
+  }
+
+  std::string normalized;
+  if (HasDxfExtension(path)) {
+    const std::size_t capacity = m_dxfLimit ? m_dxfLimit : kDxfTextBufferSize;
+    std::string hpgl(capacity, '\0');
+    // The importer reports a drawing that gives nothing, or too much, to the operator itself.
+    const DxfResult result = DxfToHpgl(bytes, hpgl.data(), capacity);
+    if (!result.ok()) return false;
+    hpgl.resize(static_cast<std::size_t>(result.length));
+    m_fileLoaded = true;
+    // The HPGL of the last DXF opened, for the operator to look at.
+    WriteFileBytes(InCurrentDir("text.plt"), hpgl.data(), hpgl.size());
+    NormalizeText(hpgl, normalized);
+  } else {
+    m_fileLoaded = true;
+    InsertDefaultPen(bytes);
+    ApplyBlankRule(bytes);
+    NormalizeText(bytes, normalized);
+  }
+
+  g_visionPageCount = 0;
+  g_pageCount = 0;
+  std::fill(std::begin(g_panelWidths), std::end(g_panelWidths), 0);
+  const int feeds = CountPageFeeds(normalized);
+  g_pageCount = feeds;
+  g_visionPageCount = feeds;
+
+  ParseCommands(m_plotFile, normalized, g_viewScaleX, g_viewScaleY);
+  MoveToNonNegative(m_plotFile, nullptr);
+  RunOpenPasses(m_plotFile, nullptr);
+  if (g_outerContourCut != 0) SetModifiedFlag();
+
+  g_hasCrossPageLines = UpdateModelExtents() ? 1 : 0;
+  if (g_hasCrossPageLines && g_spType == 0) {
+    ShowMessageText(8, 2, FormatText(GetText(8, 2), path));
+  }
+  return true;
+}
+
+bool CBrelunsoft1Doc::UpdateModelExtents() {
+  int32_t maxX = 0, maxY = 0;
+  m_plotFile.GetMaxCorner(nullptr, maxX, maxY);
+  m_maxX = maxX;
+  m_maxY = maxY;
+  g_modelMaxX = maxX;
+  g_modelMaxY = maxY;
+
+  int pages;
+  if (g_visionFlag != 0) {
+    pages = g_visionPageCount;
+  } else {
+    const int32_t width = g_pageWidth;
+    // A page width of 0 or less (a hand-edited device list) gives one page.
+    pages = width > 0 ? static_cast<int>(maxX / width + (maxX % width != 0 ? 1 : 0)) : 1;
+  }
+  pages = std::max(pages, 1);
+  g_pageCount = pages;
+  g_pagesToSend = pages;
+  if (pages < 2) return false;
+  if (g_visionFlag != 0 && g_visionFlag != 1) return false;
+  return HasCrossPageLines(m_plotFile.m_patterns, CurrentPageGeometry(pages));
+}
+
+bool CBrelunsoft1Doc::OnSaveDocument(const std::string& path) {
+  WaitCursor wait(m_ui);
+  m_modified = false;
+  PageWriterOptions options = PageWriterOptions::FromProgram();
+  options.leadIn = false;
+  const bool written = WritePages(m_plotFile, path, nullptr, false, false, options);
+  if (!written) m_modified = true;  // what could not be written is still unsaved
+  return written;
+}
+
+bool CBrelunsoft1Doc::OnFileSaveAs() {
+  std::string path;
+  if (!m_ui || !m_ui->AskSavePath("Save PLT File", "PLT Files(*.plt)|", "temp.plt", path)) return false;
+  WaitCursor wait(m_ui);
+  PatternList working;
+  m_plotFile.CopyPatterns(nullptr, &working);
+  PrepareOutputCopy(m_plotFile, working);
+  PageWriterOptions options = PageWriterOptions::FromProgram();
+  options.leadIn = false;
+  return WritePages(m_plotFile, path, &working, false, false, options);
+}

@@ -23,10 +23,18 @@ constexpr const char* kMnemonics[] = {"DF", "IN", "IP", "SC", "IW", "RO", "PG", 
                                       "DT", "LB", "DI", "DR", "CP", "SI", "SR", "SL", "UC", "LO"};
 
 // 26 x 26 letters: table index + 10, or -1.
+// Byte classes of NormalizeText's parameter copy.
+enum ByteClass : unsigned char { kCopy = 0, kDrop = 1, kStop = 2 };
+
 struct MnemonicTable {
   signed char code[26 * 26];
   bool commandLetter[256];
-  constexpr MnemonicTable() : code(), commandLetter() {
+  unsigned char byteClass[256];
+  constexpr MnemonicTable() : code(), commandLetter(), byteClass() {
+    byteClass[static_cast<unsigned char>(' ')] = kDrop;
+    byteClass[static_cast<unsigned char>('\r')] = kDrop;
+    byteClass[static_cast<unsigned char>('\n')] = kDrop;
+    for (int c = 'A'; c <= 'Z'; ++c) byteClass[c] = kStop;
     for (int i = 0; i < 26 * 26; ++i) code[i] = -1;
     for (int i = 0; i < 30; ++i) {
       const char* m = kMnemonics[i];
@@ -137,11 +145,17 @@ int32_t ParseInt(std::string_view s) {
     if (magnitude <= (int64_t{1} << 40)) magnitude = magnitude * 10 + (s[i] - '0');
   }
   int64_t value = negative ? -magnitude : magnitude;
+  if (i >= n) return Saturate(value);
 
-  // Rounding: the run of digits and signs at the start, then ".5" or more.
-  std::size_t r = runStart;
-  bool minusInRun = false;
-  while (r < n && (IsDigit(s[r]) || s[r] == '-' || s[r] == '+')) minusInRun |= s[r++] == '-';
+  // Rounding: the run of digits and signs at the start, then ".5" or more. The run usually ends
+  // where the number did; only more signs make it go on.
+  std::size_t r = i;
+  bool minusInRun = negative;
+  if (s[r] == '+' || s[r] == '-') {
+    r = runStart;
+    minusInRun = false;
+    while (r < n && (IsDigit(s[r]) || s[r] == '-' || s[r] == '+')) minusInRun |= s[r++] == '-';
+  }
   if (r + 1 < n && s[r] == '.' && s[r + 1] >= '5' && s[r + 1] <= '9') {
     if (value > 0 || (value == 0 && !minusInRun)) ++value;
     else --value;
@@ -198,9 +212,12 @@ int NormalizeText(std::string_view src, std::string& target) {
 
     while (i < n && (IsBlankOrEol(src[i]) || src[i] == ',')) ++i;
     bool semicolon = false;
-    while (i < n && !IsUpper(src[i])) {
-      const char d = src[i++];
-      if (IsBlankOrEol(d)) continue;
+    while (i < n) {
+      const char d = src[i];
+      const unsigned char cls = kTable.byteClass[static_cast<unsigned char>(d)];
+      if (cls == kStop) break;
+      ++i;
+      if (cls == kDrop) continue;
       semicolon |= d == ';';
       out[o++] = d;
     }

@@ -3,6 +3,8 @@
 // leaves it in: strokes as PUPD lines, outlines kind 51 with one box record per stroke, holes 52.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "model/KnifeCompensation.h"
 #include "model/KnifeCutPoint.h"
 #include "model/ModelGlobals.h"
@@ -85,8 +87,33 @@ const RecognisedMarker& Marker() {
   return marker;
 }
 
-void BM_ContourPasses(benchmark::State& state) {
-  const RecognisedMarker& marker = Marker();
+// The same marker inside a sheet outline of 50,000 points: every stroke is judged against it.
+const RecognisedMarker& FramedMarker() {
+  static const RecognisedMarker marker = [] {
+    RecognisedMarker m = Recognise(1500);
+    int32_t maxX = 0, maxY = 0;
+    CBRHPGLFile(CBRHPGLFile::NoSettings{}).GetMaxCorner(&m.strokes, maxX, maxY);
+    const double cx = maxX / 2.0, cy = maxY / 2.0;
+    CBRLine sheet("PUPD", 4, 0, 1);
+    constexpr int kPoints = 50000;
+    for (int k = 0; k <= kPoints; ++k) {
+      const double a = 2 * 3.14159265358979323846 * (k % kPoints) / kPoints;
+      // A rounded square a little larger than the marker.
+      const double c = std::cos(a), s = std::sin(a);
+      const double r = 1.0 / std::pow(std::pow(std::abs(c), 8) + std::pow(std::abs(s), 8), 1.0 / 8);
+      sheet.AddPoint(static_cast<int32_t>(cx + 0.75 * maxX * r * c), static_cast<int32_t>(cy + 0.75 * maxY * r * s));
+    }
+    const int piece = 1'000'000;
+    OuterContourBox box{piece, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    Extend(box, sheet);
+    m.strokes.emplace_front(kKindOuterContour, std::move(sheet), piece);
+    m.boxes.insert(m.boxes.begin(), box);
+    return m;
+  }();
+  return marker;
+}
+
+void RunContourPasses(benchmark::State& state, const RecognisedMarker& marker) {
   CBRHPGLFile file{CBRHPGLFile::NoSettings{}};
   for (auto _ : state) {
     state.PauseTiming();
@@ -100,7 +127,11 @@ void BM_ContourPasses(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 1500);
 }
+
+void BM_ContourPasses(benchmark::State& state) { RunContourPasses(state, Marker()); }
 BENCHMARK(BM_ContourPasses)->Unit(benchmark::kMillisecond);
+void BM_ContourPassesInSheet(benchmark::State& state) { RunContourPasses(state, FramedMarker()); }
+BENCHMARK(BM_ContourPassesInSheet)->Unit(benchmark::kMillisecond);
 
 void BM_KnifePath(benchmark::State& state) {
   const RecognisedMarker& marker = Marker();

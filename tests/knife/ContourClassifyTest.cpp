@@ -267,6 +267,38 @@ TEST_F(ContourTest, ClassifyMatchesThePlainFormOnRandomMarkers) {
   }
 }
 
+// The banded lookup of a large outline answers as a scan over every segment does.
+TEST(PointInContour, BandsAnswerAsAFullScan) {
+  std::mt19937 rng(7);
+  Pts star;
+  for (int k = 0; k < 600; ++k) {
+    const double a = 2 * M_PI * k / 600, r = (k % 2 ? 3000 : 9000) + std::uniform_int_distribution<int>(0, 500)(rng);
+    star.push_back({static_cast<int32_t>(r * std::cos(a)), static_cast<int32_t>(r * std::sin(a))});
+  }
+  star.push_back(star.front());
+  const CBRLine line = MakeLine("PUPD", 4, star);
+  ContourOutline banded, scanned;
+  banded.AddLine(line, nullptr);
+  banded.Finish();
+  scanned.AddLine(line, nullptr);  // not finished: no bands
+  EXPECT_TRUE(IsPointInContour(banded, {0, 0}));
+  EXPECT_FALSE(IsPointInContour(banded, {0, 20000}));
+  EXPECT_TRUE(IsPointInContour(banded, star[1]));
+  EXPECT_TRUE(IsPointInContour(banded, {star[1].x + 1, star[1].y - 1}));  // within the tolerance
+  std::uniform_int_distribution<int> coord(-10000, 10000);
+  for (int i = 0; i < 3000; ++i) {
+    const CBRCoordinate p{coord(rng), coord(rng)};
+    ASSERT_EQ(IsPointInContour(banded, p), IsPointInContour(scanned, p)) << p.x << "," << p.y;
+  }
+  // Points near the vertices, where the tolerance and the band edges matter.
+  for (const CBRCoordinate& v : star) {
+    for (int d = -3; d <= 3; ++d) {
+      const CBRCoordinate p{v.x + d, v.y - d};
+      ASSERT_EQ(IsPointInContour(banded, p), IsPointInContour(scanned, p)) << p.x << "," << p.y;
+    }
+  }
+}
+
 TEST_F(ContourTest, SetLineDirectionOrientsClosedLinesAndReversesToTheWantedTag) {
   const Pts ccw = SquareCcw(0, 0, 1000);
   const Pts cw(ccw.rbegin(), ccw.rend());

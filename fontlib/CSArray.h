@@ -3,6 +3,7 @@
 // array in order costs one step per block; header-only because callers instantiate it too.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 
@@ -118,19 +119,26 @@ class CSArray {
     std::uint16_t used = 0;
   };
 
+  // One allocation holds a block and its elements.
+  static constexpr std::size_t ItemsOffset() {
+    return (sizeof(Block) + alignof(T) - 1) / alignof(T) * alignof(T);
+  }
   Block* NewBlock() {
-    Block* b = new (std::nothrow) Block;
-    if (!b) return nullptr;
-    b->items = new (std::nothrow) T[m_blockSize]();
-    if (!b->items) {
-      delete b;
-      return nullptr;
-    }
+    void* raw = ::operator new(ItemsOffset() + sizeof(T) * m_blockSize,
+                               std::align_val_t(alignof(Block) > alignof(T) ? alignof(Block) : alignof(T)),
+                               std::nothrow);
+    if (!raw) return nullptr;
+    Block* b = new (raw) Block;
+    b->items = reinterpret_cast<T*>(static_cast<char*>(raw) + ItemsOffset());
+    for (std::uint16_t k = 0; k < m_blockSize; ++k) new (b->items + k) T();
     return b;
   }
-  static void DeleteBlock(Block* b) {
-    delete[] b->items;
-    delete b;
+  void DeleteBlock(Block* b) {
+    for (std::uint16_t k = 0; k < m_blockSize; ++k) b->items[k].~T();
+    b->~Block();
+    ::operator delete(static_cast<void*>(b),
+                      std::align_val_t(alignof(Block) > alignof(T) ? alignof(Block) : alignof(T)),
+                      std::nothrow);
   }
 
   Block* Find(int i) {

@@ -31,6 +31,13 @@ double Representable(double v) {
 
 }  // namespace
 
+void CShapeEntity::Extent(double& minX, double& minY, double& maxX, double& maxY) const {
+  minX = std::min(minX, MinX());
+  minY = std::min(minY, MinY());
+  maxX = std::max(maxX, MaxX());
+  maxY = std::max(maxY, MaxY());
+}
+
 // ---- polyline
 
 double CShapePolyline::MinX() const {
@@ -75,21 +82,46 @@ void CShapePolyline::Rotate(const Vertex& c, double radians) {
   const double cs = std::cos(radians), sn = std::sin(radians);
   for (auto& p : m_points) RotatePoint(p, c, cs, sn);
 }
-bool CShapePolyline::Flatten(CSArray<Vertex>* out) const {
-  if (!out) return false;
-  if (m_points.size() < 2) return true;  // a lone point would break the pairing
+void CShapePolyline::FlattenTo(std::vector<Vertex>& out) const {
+  if (m_points.size() < 2) return;  // a lone point would break the pairing
+  out.reserve(out.size() + 2 * m_points.size());
   for (std::size_t i = 0; i < m_points.size(); ++i) {
     const Vertex p{Representable(m_points[i].x), Representable(m_points[i].y), 0.0};
-    out->Add(p);
-    if (i != 0 && i + 1 != m_points.size()) out->Add(p);
+    out.push_back(p);
+    if (i != 0 && i + 1 != m_points.size()) out.push_back(p);
   }
+}
+bool CShapePolyline::Flatten(CSArray<Vertex>* out) const {
+  if (!out) return false;
+  std::vector<Vertex> pts;
+  FlattenTo(pts);
+  for (const Vertex& p : pts) out->Add(p);
   return true;
+}
+void CShapePolyline::Affine(double ax, double bx, double ay, double by) {
+  for (auto& p : m_points) {
+    p.x = ax * p.x + bx;
+    p.y = ay * p.y + by;
+  }
+}
+void CShapePolyline::Extent(double& minX, double& minY, double& maxX, double& maxY) const {
+  double x0 = minX, y0 = minY, x1 = maxX, y1 = maxY;
+  for (const auto& p : m_points) {
+    x0 = p.x < x0 ? p.x : x0;
+    x1 = p.x > x1 ? p.x : x1;
+    y0 = p.y < y0 ? p.y : y0;
+    y1 = p.y > y1 ? p.y : y1;
+  }
+  minX = x0;
+  minY = y0;
+  maxX = x1;
+  maxY = y1;
 }
 
 // ---- arc
 
 // The extreme of the circle along one axis where the arc passes it, else of its end points.
-void CShapeArc::Extent(int axis, double& lo, double& hi) const {
+void CShapeArc::AxisExtent(int axis, double& lo, double& hi) const {
   const Vertex& s = Start();
   const Vertex& e = End();
   const double r = std::sqrt((s.x - m_centre.x) * (s.x - m_centre.x) +
@@ -117,10 +149,19 @@ void CShapeArc::Extent(int axis, double& lo, double& hi) const {
   if (passes(minDir) || passes(minDir + 2 * kPi) || passes(minDir - 2 * kPi)) lo = c - r;
 }
 
-double CShapeArc::MinX() const { double lo, hi; Extent(0, lo, hi); return lo; }
-double CShapeArc::MaxX() const { double lo, hi; Extent(0, lo, hi); return hi; }
-double CShapeArc::MinY() const { double lo, hi; Extent(1, lo, hi); return lo; }
-double CShapeArc::MaxY() const { double lo, hi; Extent(1, lo, hi); return hi; }
+double CShapeArc::MinX() const { double lo, hi; AxisExtent(0, lo, hi); return lo; }
+double CShapeArc::MaxX() const { double lo, hi; AxisExtent(0, lo, hi); return hi; }
+double CShapeArc::MinY() const { double lo, hi; AxisExtent(1, lo, hi); return lo; }
+double CShapeArc::MaxY() const { double lo, hi; AxisExtent(1, lo, hi); return hi; }
+void CShapeArc::Extent(double& minX, double& minY, double& maxX, double& maxY) const {
+  double lo, hi;
+  AxisExtent(0, lo, hi);
+  minX = std::min(minX, lo);
+  maxX = std::max(maxX, hi);
+  AxisExtent(1, lo, hi);
+  minY = std::min(minY, lo);
+  maxY = std::max(maxY, hi);
+}
 void CShapeArc::MoveX(double d) { m_centre.x += d; m_start.x += d; m_end.x += d; }
 void CShapeArc::MoveY(double d) { m_centre.y += d; m_start.y += d; m_end.y += d; }
 void CShapeArc::Scale(double s) {
@@ -137,15 +178,27 @@ void CShapeArc::ScaleAboutXY(double sx, double sy, const Vertex& source, const V
   for (Vertex* p : {&m_centre, &m_start, &m_end}) ScalePoint(*p, sx, sy, source, target);
   if (sx * sy < 0) Flip();
 }
+void CShapeArc::Affine(double ax, double bx, double ay, double by) {
+  for (Vertex* p : {&m_centre, &m_start, &m_end}) {
+    p->x = ax * p->x + bx;
+    p->y = ay * p->y + by;
+  }
+  if (ax * ay < 0) Flip();
+}
 void CShapeArc::Rotate(const Vertex& c, double radians) {
   const double cs = std::cos(radians), sn = std::sin(radians);
   for (Vertex* p : {&m_centre, &m_start, &m_end}) RotatePoint(*p, c, cs, sn);
 }
+void CShapeArc::FlattenTo(std::vector<Vertex>& out) const {
+  for (const Vertex* p : {&m_centre, &Start(), &End()}) {
+    out.push_back(Vertex{Representable(p->x) + kArcMarker, Representable(p->y) + kArcMarker, 0.0});
+  }
+}
 bool CShapeArc::Flatten(CSArray<Vertex>* out) const {
   if (!out) return false;
-  for (const Vertex* p : {&m_centre, &Start(), &End()}) {
-    out->Add(Vertex{Representable(p->x) + kArcMarker, Representable(p->y) + kArcMarker, 0.0});
-  }
+  std::vector<Vertex> pts;
+  FlattenTo(pts);
+  for (const Vertex& p : pts) out->Add(p);
   return true;
 }
 
@@ -181,6 +234,9 @@ void CShapeGroup::ScaleAbout(double s, const Vertex& source, const Vertex& targe
 void CShapeGroup::ScaleAboutXY(double sx, double sy, const Vertex& source, const Vertex& target) {
   for (auto& e : m_items) e->ScaleAboutXY(sx, sy, source, target);
 }
+void CShapeGroup::Affine(double ax, double bx, double ay, double by) {
+  for (auto& e : m_items) e->Affine(ax, bx, ay, by);
+}
 void CShapeGroup::Rotate(const Vertex& c, double radians) {
   for (auto& e : m_items) e->Rotate(c, radians);
 }
@@ -189,6 +245,12 @@ bool CShapeGroup::Flatten(CSArray<Vertex>* out) const {
   out->Empty();
   for (const auto& e : m_items) e->Flatten(out);
   return true;
+}
+void CShapeGroup::FlattenTo(std::vector<Vertex>& out) const {
+  for (const auto& e : m_items) e->FlattenTo(out);
+}
+void CShapeGroup::Extent(double& minX, double& minY, double& maxX, double& maxY) const {
+  for (const auto& e : m_items) e->Extent(minX, minY, maxX, maxY);
 }
 
 // ---- chords

@@ -29,6 +29,12 @@ class CShapeEntity {
   // Counter-clockwise by radians about centre.
   virtual void Rotate(const Vertex&, double) {}
   virtual bool Flatten(CSArray<Vertex>* out) const { return out != nullptr; }
+  // The same points appended to a plain vector, for the library's own integer output.
+  virtual void FlattenTo(std::vector<Vertex>&) const {}
+  // x' = ax * x + bx, y' = ay * y + by: several of the moves and scales above in one pass.
+  virtual void Affine(double, double, double, double) {}
+  // MinX, MinY, MaxX and MaxY in one call, folded into the given running values.
+  virtual void Extent(double& minX, double& minY, double& maxX, double& maxY) const;
 };
 
 class CShapePolyline : public CShapeEntity {
@@ -47,7 +53,11 @@ class CShapePolyline : public CShapeEntity {
   void Rotate(const Vertex& centre, double radians) override;
   // P0, P1, P1, P2, ... Pn: one start-end pair per segment.
   bool Flatten(CSArray<Vertex>* out) const override;
+  void FlattenTo(std::vector<Vertex>& out) const override;
+  void Extent(double& minX, double& minY, double& maxX, double& maxY) const override;
+  void Affine(double ax, double bx, double ay, double by) override;
   void AddPoint(const Vertex& v) { m_points.push_back(v); }
+  void Assign(const std::vector<Vertex>& points) { m_points.assign(points.begin(), points.end()); }
   const std::vector<Vertex>& Points() const { return m_points; }
 
  private:
@@ -74,6 +84,9 @@ class CShapeArc : public CShapeEntity {
   // The marked triple centre, start, end, each with kArcMarker added to x and y; always
   // counter-clockwise from start to end.
   bool Flatten(CSArray<Vertex>* out) const override;
+  void FlattenTo(std::vector<Vertex>& out) const override;
+  void Extent(double& minX, double& minY, double& maxX, double& maxY) const override;
+  void Affine(double ax, double bx, double ay, double by) override;
 
   const Vertex& Centre() const { return m_centre; }
   // Start and end in counter-clockwise order (a mirror turns the stored order round).
@@ -82,7 +95,7 @@ class CShapeArc : public CShapeEntity {
   bool IsFullCircle() const { return m_start == m_end; }
 
  private:
-  void Extent(int axis, double& lo, double& hi) const;
+  void AxisExtent(int axis, double& lo, double& hi) const;
   void Flip() { m_ccw = !m_ccw; }
   Vertex m_centre, m_start, m_end;
   bool m_ccw = true;
@@ -104,6 +117,9 @@ class CShapeGroup : public CShapeEntity {
   void Rotate(const Vertex& centre, double radians) override;
   // Empties out first, then flattens every member in order.
   bool Flatten(CSArray<Vertex>* out) const override;
+  void FlattenTo(std::vector<Vertex>& out) const override;
+  void Extent(double& minX, double& minY, double& maxX, double& maxY) const override;
+  void Affine(double ax, double bx, double ay, double by) override;
 
   void Add(std::unique_ptr<CShapeEntity> e) { m_items.push_back(std::move(e)); }
   int Count() const { return int(m_items.size()); }
@@ -121,5 +137,9 @@ void ArcToChords(const Vertex& centre, const Vertex& start, const Vertex& end, d
                  int maxChords, std::vector<Vertex>& out);
 
 inline constexpr int kMaxChordsPerArc = 64;
+
+// The library's result array, filled by every layout, and the default origin of a record.
+extern CSArray<Vertex> g_resultPoints;
+extern const Vertex g_defaultPoint;
 
 }  // namespace tesmar

@@ -22,21 +22,7 @@ constexpr Dir kDirections[16] = {{1, 0},   {1, 0.5},   {1, 1},   {0.5, 1},   {0,
 
 std::atomic<bool> g_layoutBusy{false};
 
-struct Box {
-  double minX = 1e14, minY = 1e14, maxX = -1e14, maxY = -1e14;
-  void Take(const CShapeEntity& e) {
-    minX = std::min(minX, e.MinX());
-    maxX = std::max(maxX, e.MaxX());
-    minY = std::min(minY, e.MinY());
-    maxY = std::max(maxY, e.MaxY());
-  }
-  void Take(const Box& b) {
-    minX = std::min(minX, b.minX);
-    maxX = std::max(maxX, b.maxX);
-    minY = std::min(minY, b.minY);
-    maxY = std::max(maxY, b.maxY);
-  }
-};
+using Box = CharBox;
 
 Box BoundsOf(CShapeGroup& g, int from, int to) {
   Box b;
@@ -91,7 +77,7 @@ class Interpreter {
   void Emit() {
     if (buf_.size() >= 2) {
       auto pl = std::make_unique<CShapePolyline>();
-      for (const auto& p : buf_) pl->AddPoint(p);
+      pl->Assign(buf_);
       group_.Add(std::move(pl));
     }
     buf_.clear();
@@ -285,6 +271,13 @@ class Interpreter {
 
 }  // namespace
 
+void CharBox::Take(const CharBox& b) {
+  minX = std::min(minX, b.minX);
+  maxX = std::max(maxX, b.maxX);
+  minY = std::min(minY, b.minY);
+  maxY = std::max(maxY, b.maxY);
+}
+
 std::vector<TextChar> SplitText(const char* text) {
   std::vector<TextChar> out;
   if (!text) return out;
@@ -354,6 +347,8 @@ int CShapeTextLayout::LayoutText(const _FontDispPurpoAdjParam& param, CShapeGrou
   m_missing = 0;
   const int base = group.Count();
   m_bounds.clear();
+  std::vector<Box>& chars = m_charBoxes;  // each character's extent once placed, before scaling
+  chars.clear();
   double runningMaxX = -1e14;
   for (const TextChar& tc : SplitText(param.text)) {
     const int p = group.Count();
@@ -365,59 +360,66 @@ int CShapeTextLayout::LayoutText(const _FontDispPurpoAdjParam& param, CShapeGrou
     if (m_bounds.empty()) {
       if (q == base) continue;  // nothing drawn yet: a leading blank takes no place
       m_bounds = {base, q};
-      runningMaxX = BoundsOf(group, p, q).maxX;
+      chars.push_back(BoundsOf(group, p, q));
+      runningMaxX = chars.back().maxX;
       continue;
     }
+    Box nb;
     if (q > p) {
       // Characters touch: the new one starts where the widest reach of the earlier ones ends.
-      const Box nb = BoundsOf(group, p, q);
+      nb = BoundsOf(group, p, q);
       const double d = runningMaxX - nb.minX;
       for (int i = p; i < q; ++i) group.At(i).MoveX(d);
-      runningMaxX = std::max(runningMaxX, nb.maxX + d);
+      nb.minX += d;
+      nb.maxX += d;
+      runningMaxX = std::max(runningMaxX, nb.maxX);
     }
     // A character that draws nothing (a blank) still keeps its place.
     m_bounds.push_back(q);
+    chars.push_back(nb);
   }
   const int n = int(m_bounds.size()) - 1;
   if (n <= 0) return m_missing ? 0 : 1;
   const int end = m_bounds.back();
 
-  for (int i = base; i < end; ++i) group.At(i).Scale(10.0);
-
-  // Fit to the box: widest character to its cell, tallest to the box height.
-  std::vector<Box> chars(static_cast<std::size_t>(n));
+  // Every entity is scaled by 10, moved so that its lowest left lies at (corner0.x, corner1.y),
+  // fitted to the box about that corner and moved right by its character's gaps. All of these
+  // are per-axis scales and moves, so they are done as one transform per character.
+  constexpr double kUnit = 10.0;
   Box all;
   double w = 0.0, h = 0.0;
   for (int c = 0; c < n; ++c) {
     if (m_bounds[c] == m_bounds[c + 1]) continue;
-    chars[c] = BoundsOf(group, m_bounds[c], m_bounds[c + 1]);
-    all.Take(chars[c]);
-    w = std::max(w, chars[c].maxX - chars[c].minX);
-    h = std::max(h, chars[c].maxY - chars[c].minY);
+    Box& cb = chars[c];
+    cb.minX *= kUnit;
+    cb.maxX *= kUnit;
+    cb.minY *= kUnit;
+    cb.maxY *= kUnit;
+    all.Take(cb);
+    w = std::max(w, cb.maxX - cb.minX);
+    h = std::max(h, cb.maxY - cb.minY);
   }
   const TextBox& box = param.box;
   const double gap = param.size.spacing;
   const double dx0 = box.corner0.x - all.minX, dy0 = box.corner1.y - all.minY;
-  for (int i = base; i < end; ++i) {
-    group.At(i).MoveX(dx0);
-    group.At(i).MoveY(dy0);
-  }
   const Vertex lowerLeft{all.minX + dx0, all.minY + dy0, 0.0};
   double sx = w > 0 ? (box.corner1.x - box.corner0.x - (n - 1) * gap) / (w * n) : 0.0;
   double sy = h > 0 ? (box.corner1.y - box.corner0.y) / h : 0.0;
   if (!(w > 0)) sx = sy;  // a "-": its height is zero, so the width sets the scale for both
   if (!(h > 0)) sy = sx;
   if (!(w > 0) && !(h > 0)) sx = sy = 1.0;
-  for (int i = base; i < end; ++i) group.At(i).ScaleAboutXY(sx, sy, lowerLeft, box.corner0);
-  for (int c = 1; c < n; ++c) {
-    for (int i = m_bounds[c]; i < m_bounds[c + 1]; ++i) group.At(i).MoveX(c * gap);
+  const double ax = kUnit * sx, ay = kUnit * sy;
+  const double by = box.corner0.y + (dy0 - lowerLeft.y) * sy;
+  for (int c = 0; c < n; ++c) {
+    const double bx = box.corner0.x + (dx0 - lowerLeft.x) * sx + c * gap;
+    for (int i = m_bounds[c]; i < m_bounds[c + 1]; ++i) group.At(i).Affine(ax, bx, ay, by);
   }
 
   // Overall scale about the lower-left corner of what was drawn.
   Box fitted = BoundsOf(group, base, end);
   const double factor = param.scale.factor;
-  {
-    const Vertex source{fitted.minX, fitted.minY, 0.0};
+  const Vertex source{fitted.minX, fitted.minY, 0.0};
+  if (factor != 1.0 || source.x != box.corner0.x || source.y != box.corner0.y) {
     for (int i = base; i < end; ++i) group.At(i).ScaleAbout(factor, source, box.corner0);
     fitted = BoundsOf(group, base, end);
   }

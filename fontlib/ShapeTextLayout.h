@@ -22,6 +22,13 @@ struct FontSlot {
   std::shared_ptr<const FontData> font;
 };
 
+// The extent of a run of entities.
+struct CharBox {
+  double minX = 1e14, minY = 1e14, maxX = -1e14, maxY = -1e14;
+  void Take(const CShapeEntity& e) { e.Extent(minX, minY, maxX, maxY); }
+  void Take(const CharBox& b);
+};
+
 // GetShape's kind argument: which slot a code is looked up in.
 inline constexpr int kNormalSlot = 2;
 inline constexpr int kBigSlot = 1;
@@ -66,6 +73,7 @@ class CShapeTextLayout {
   double m_advance = 0.0;
   int m_missing = 0;
   std::vector<int> m_bounds;
+  std::vector<CharBox> m_charBoxes;
   _FontDispPurpoAdjParam m_param;
 };
 

@@ -30,35 +30,45 @@ bool Terminated(const char (&field)[256]) { return std::memchr(field, 0, 256) !=
 
 bool HasSeparator(const char* s) { return std::strchr(s, '/') || std::strchr(s, '\\'); }
 
-CSArray<Vertex>* LayOut(_FontDispPurpoAdjParam param, int* status) {
+// The path as written first; only a file that is not there is looked for in another case.
+void LoadNoCase(CShapeTextLayout& layout, const std::string& path) {
+  std::string used = path;
+  auto font = LoadFontFile(used);
+  if (!font) {
+    used = ResolveNoCase(path);
+    if (used != path) font = LoadFontFile(used);
+  }
+  if (font) layout.LoadFont(std::move(font), used, nullptr);
+}
+
+// Lays the record's text out into group; false when the record is refused.
+bool LayOut(_FontDispPurpoAdjParam param, int* status, CShapeGroup& group) {
   if (status) *status = TESMAR_REFUSED;
   if (!Terminated(param.text) || !Terminated(param.bigFontFile) || !Terminated(param.fontFolder))
-    return nullptr;
-  if (param.text[0] == 0) return nullptr;
+    return false;
+  if (param.text[0] == 0) return false;
   if (param.bigFontFile[0] == 0) std::strcpy(param.bigFontFile, "RuvoFont.shx");
 
   std::string dir;
   if (param.fontFolder[0] == 0 || !HasSeparator(param.fontFolder)) {
     const char* own = GetExePath(kTesmarPathKey);
-    if (!own) return nullptr;
+    if (!own) return false;
     dir = own;
     if (param.fontFolder[0] != 0) dir = JoinFontPath(dir, param.fontFolder) + "/";
   } else {
     dir = param.fontFolder;
   }
-  if (dir.size() >= sizeof param.fontFolder) return nullptr;
+  if (dir.size() >= sizeof param.fontFolder) return false;
   std::strcpy(param.fontFolder, dir.c_str());
 
   CShapeTextLayout layout;
   layout.SetParam(param);
-  layout.LoadFont(ResolveNoCase(JoinFontPath(dir, param.bigFontFile)));
-  layout.LoadFont(ResolveNoCase(JoinFontPath(dir, "English.shx")));
-  CShapeGroup group;
+  LoadNoCase(layout, JoinFontPath(dir, param.bigFontFile));
+  LoadNoCase(layout, JoinFontPath(dir, "English.shx"));
   const int laid = layout.LayoutText(param, group);
-  if (laid < 0) return nullptr;
-  group.Flatten(&g_resultPoints);
+  if (laid < 0) return false;
   if (status) *status = laid == 1 ? TESMAR_DONE : TESMAR_MISSING_CHARS;
-  return &g_resultPoints;
+  return true;
 }
 
 bool ToInt(double v, int& out) {
@@ -72,22 +82,26 @@ bool IsMarked(const Vertex& p) { return p.x > kArcMarker / 2 && p.y > kArcMarker
 // Reads the result array as pairs and marked arc triples and writes integer segment ends into
 // xy (x, y, x, y ...). A segment with an end that is not finite or not representable is dropped
 // whole, so the pairs stay aligned.
-void ToSegments(CSArray<Vertex>& pts, double tolerance, std::vector<int>& xy) {
+void ToSegments(const std::vector<Vertex>& pts, double tolerance, std::vector<int>& xy) {
   xy.clear();
+  xy.reserve(pts.size() * 2);
   std::vector<Vertex> chords;
   auto segment = [&xy](const Vertex& a, const Vertex& b) {
     int ax, ay, bx, by;
     if (ToInt(a.x, ax) && ToInt(a.y, ay) && ToInt(b.x, bx) && ToInt(b.y, by)) {
-      xy.insert(xy.end(), {ax, ay, bx, by});
+      xy.push_back(ax);
+      xy.push_back(ay);
+      xy.push_back(bx);
+      xy.push_back(by);
     }
   };
-  const int n = pts.GetCount();
-  for (int i = 0; i < n;) {
-    const Vertex p = pts.GetAt(i);
+  const std::size_t n = pts.size();
+  for (std::size_t i = 0; i < n;) {
+    const Vertex p = pts[i];
     if (IsMarked(p)) {
       if (i + 2 >= n) break;
       const Vertex m{kArcMarker, kArcMarker, 0.0};
-      const Vertex c = p - m, s = pts.GetAt(i + 1) - m, e = pts.GetAt(i + 2) - m;
+      const Vertex c = p - m, s = pts[i + 1] - m, e = pts[i + 2] - m;
       chords.clear();
       ArcToChords(c, s, e, tolerance, kMaxChordsPerArc, chords);
       for (std::size_t k = 0; k + 1 < chords.size(); k += 2) segment(chords[k], chords[k + 1]);
@@ -95,7 +109,7 @@ void ToSegments(CSArray<Vertex>& pts, double tolerance, std::vector<int>& xy) {
       continue;
     }
     if (i + 1 >= n) break;
-    segment(p, pts.GetAt(i + 1));
+    segment(p, pts[i + 1]);
     i += 2;
   }
 }
@@ -107,7 +121,10 @@ using namespace tesmar;
 
 TESMAR_API CSArray<Vertex>* ShapePointsArr(_FontDispPurpoAdjParam param, int* status) {
   std::lock_guard<std::mutex> lock(g_exportLock);
-  return LayOut(param, status);
+  CShapeGroup group;
+  if (!LayOut(param, status, group)) return nullptr;
+  group.Flatten(&g_resultPoints);
+  return &g_resultPoints;
 }
 
 TESMAR_API bool dov_TextPloterFormat(int& count, int* xs, int* ys, int capacity, const char* text,
@@ -139,11 +156,15 @@ TESMAR_API bool dov_TextPloterFormat(int& count, int* xs, int* ys, int capacity,
 
   std::lock_guard<std::mutex> lock(g_exportLock);
   int laid = TESMAR_REFUSED;
-  CSArray<Vertex>* pts = LayOut(param, &laid);
-  if (!pts) return false;
-  thread_local std::vector<int> xy;
-  ToSegments(*pts, chordTolerance, xy);
-  pts->Empty();
+  CShapeGroup group;
+  g_resultPoints.Empty();  // what an earlier ShapePointsArr left there
+  if (!LayOut(param, &laid, group)) return false;
+  // The same points ShapePointsArr would give, in a plain vector: pairs and marked arcs.
+  static std::vector<Vertex> pts;  // kept between calls (under the lock) to spare allocations
+  static std::vector<int> xy;
+  pts.clear();
+  group.FlattenTo(pts);
+  ToSegments(pts, chordTolerance, xy);
 
   const int needed = int(xy.size() / 2);
   count = needed;

@@ -26,7 +26,7 @@ TEST_F(SerialCycleThread, GateEndsWhenCycleOutputIsSwitchedOff) {
   const int result = SendJob(sim.device(), MakeJob({500, 500}));
   const auto took = std::chrono::steady_clock::now() - start;
   operatorSwitch.join();
-  sim.Stop();
+  sim.Finish();
   EXPECT_EQ(result, 0);
   EXPECT_LT(took, std::chrono::seconds(3));
   EXPECT_EQ(sim.Record(), "");

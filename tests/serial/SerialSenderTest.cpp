@@ -25,7 +25,7 @@ TEST_F(SerialSender, JobArrivesByteForByteAfterTheLineFeed) {
   ASSERT_FALSE(sim.device().empty());
   const std::string job = MakeJob({3000, 20, 5000});
   EXPECT_EQ(SendJob(sim.device(), job), 1);
-  sim.Stop();
+  sim.Finish();
   EXPECT_EQ(sim.Record(), job);
   EXPECT_TRUE(sink_.reports().empty());
   // One question, the three pages, and no poll: each answered page was taken at once.
@@ -58,7 +58,7 @@ TEST_F(SerialSender, RefusalsAtTheStartSendNothing) {
     SetPendingMessage("");
     SimMachine sim(folder_.path(), {"--baud", "0", "--answers", c.answers});
     EXPECT_EQ(SendJob(sim.device(), MakeJob({500, 500})), 0);
-    sim.Stop();
+    sim.Finish();
     EXPECT_EQ(sim.Record(), "");
     EXPECT_EQ(sink.reports(), (std::vector<std::pair<int, int>>{c.report}));
     if (c.pendingItem != 0) {
@@ -74,7 +74,7 @@ TEST_F(SerialSender, JobThreeTimesTheRoomArrivesWholeThroughFullForNow) {
   const std::string job = MakeJob({10000, 2500});
   ASSERT_GT(job.size(), 3 * 4096u);
   EXPECT_EQ(SendJob(sim.device(), job), 1);
-  sim.Stop();
+  sim.Finish();
   EXPECT_EQ(sim.Record(), job);
   EXPECT_TRUE(sink_.reports().empty());
   EXPECT_EQ(sim.CountEvents("query 0"), 2);
@@ -97,7 +97,7 @@ TEST_F(SerialSender, CancelOnPageOneStopsEverything) {
     SetReportSink(&sink);
     SimMachine sim(folder_.path(), {"--baud", "0", "--answers", "127", "--pages", c.pages});
     EXPECT_EQ(SendJob(sim.device(), job), 0);
-    sim.Stop();
+    sim.Finish();
     EXPECT_EQ(sink.reports(), (std::vector<std::pair<int, int>>{{6, 16}}));
     const std::string got = sim.Record();
     EXPECT_EQ(got, c.wholePageOne ? page1 : page1.substr(0, 2000));
@@ -112,7 +112,7 @@ TEST_F(SerialSender, SilentPageGivesTwentyFivePollsThenNoReplyNamingTheSavedPage
   SimMachine sim(folder_.path(), {"--baud", "0", "--pages", "silent"});
   const std::string job = MakeJob({1500, 1500});
   EXPECT_EQ(SendJob(sim.device(), job), 0);
-  sim.Stop();
+  sim.Finish();
   EXPECT_EQ(sim.CountEvents("poll"), 25);
   EXPECT_EQ(sink_.reports(), (std::vector<std::pair<int, int>>{{100, 0}}));
   const auto backups = BackupFiles();
@@ -133,7 +133,7 @@ TEST_F(SerialSender, BusyMachineStillCompletes) {
   SimMachine sim(folder_.path(), {"--baud", "0", "--pages", "busy:2500,ok"});
   const std::string job = MakeJob({800, 800, 800});
   EXPECT_EQ(SendJob(sim.device(), job), 1);
-  sim.Stop();
+  sim.Finish();
   EXPECT_EQ(sim.Record(), job);
   EXPECT_TRUE(sink_.reports().empty());
   EXPECT_GT(sim.CountEvents("poll busy"), 0);
@@ -145,7 +145,7 @@ TEST_F(SerialSender, LastPageOfTheFileIsNotWaitedFor) {
   SimMachine sim(folder_.path(), {"--baud", "0", "--pages", "ok,silent"});
   const std::string job = MakeJob({700, 700});
   EXPECT_EQ(SendJob(sim.device(), job), 1);
-  sim.Stop();
+  sim.Finish();
   EXPECT_EQ(sim.Record(), job);
   EXPECT_EQ(sim.CountEvents("poll"), 0);
 }
@@ -158,7 +158,7 @@ TEST_F(SerialSender, LongPageOnASlowLineIsWaitedForUntilItHasLeftTheWire) {
   const auto start = steady_clock::now();
   EXPECT_EQ(SendJob(sim.device(), job, 9600), 1);
   const auto took = steady_clock::now() - start;
-  sim.Stop();
+  sim.Finish();
   EXPECT_EQ(sim.Record(), job);
   EXPECT_TRUE(sink_.reports().empty());
   EXPECT_EQ(sim.CountEvents("poll"), 0);
@@ -182,7 +182,7 @@ TEST_F(SerialSender, CycleGateGoesOnAtGoAndStopsAtCancel) {
     g_cyclePending = 1;
     SimMachine sim(folder_.path(), {"--baud", "0", "--answers", c.answers});
     EXPECT_EQ(SendJob(sim.device(), job), c.result);
-    sim.Stop();
+    sim.Finish();
     EXPECT_EQ(sim.Record(), c.sent ? job : "");
     EXPECT_EQ(sink.reports(), c.reports);
     SetReportSink(&sink_);
@@ -206,7 +206,7 @@ TEST_F(SerialSender, HangUpEndsTheJobWithoutSpinning) {
     EXPECT_EQ(SendJob(sim.device(), MakeJob(c.sizes)), 0);
     EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_EQ(sink.reports(), (std::vector<std::pair<int, int>>{{100, 0}}));
-    sim.Stop();
+    sim.Finish();
     SetReportSink(&sink_);
   }
 }
@@ -230,7 +230,7 @@ TEST_F(SerialSender, AutomaticModeEndsOnCancelAndKeepsTheUnsentRest) {
     g_autoSendMode = 1;
     SimMachine sim(folder_.path(), {"--baud", "0", "--pages", c.pages, "--answers", c.answers});
     EXPECT_EQ(SendJob(sim.device(), job), 0);
-    sim.Stop();
+    sim.Finish();
     EXPECT_EQ(g_autoSendMode.load(), 0);
     EXPECT_EQ(sink.reports(), (std::vector<std::pair<int, int>>{{100, 0}}));
     std::vector<std::string> kept;

@@ -81,6 +81,21 @@ void SimMachine::Stop() {
   pid_ = -1;
 }
 
+void SimMachine::Finish() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
+    const auto events = Events();
+    if (!events.empty() && events.back() == "closed") break;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      break;
+    }
+    usleep(10000);
+  }
+  Stop();
+}
+
 std::string SimMachine::Record() const { return ReadWhole(recordPath_); }
 
 std::vector<std::string> SimMachine::Events() const {

@@ -31,6 +31,9 @@ class SimMachine {
   int CountEvents(const std::string& line) const;
   // Ends the machine (if still running) and waits for it.
   void Stop();
+  // Lets the machine take in everything up to the program's closing of the port (or its own
+  // hang-up) before it ends, so that what it recorded is complete on a loaded host too.
+  void Finish();
 
  private:
   pid_t pid_ = -1;

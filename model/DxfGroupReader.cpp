@@ -21,6 +21,7 @@ bool DxfGroupReader::ReadLine(std::string_view& line, std::string& scratch) {
   bool blanks = false;
   for (; end < size; ++end) {
     const char c = data[end];
+    if (static_cast<unsigned char>(c) > ' ') continue;  // the common case: one compare
     if (c == '\n' || c == '\r') break;
     if (c == ' ') blanks = true;
   }
@@ -41,12 +42,18 @@ bool DxfGroupReader::ReadLine(std::string_view& line, std::string& scratch) {
   return true;
 }
 
+// A code line is a whole number; anything else is no code (-1) and matches nothing.
 static int ParseCode(std::string_view text) {
   if (text.empty() || text.size() > 9) return -1;
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  if (i == text.size()) return -1;
   int value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size()) return -1;
-  return value;
+  for (; i < text.size(); ++i) {
+    const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+    if (digit > 9) return -1;
+    value = value * 10 + static_cast<int>(digit);
+  }
+  return text[0] == '-' ? -value : value;
 }
 
 bool DxfGroupReader::ReadDxfGroup(DxfGroup& group) {

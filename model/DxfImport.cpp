@@ -4,7 +4,7 @@
 #include "model/DxfImport.h"
 
 #include <cmath>
-#include <map>
+#include <unordered_map>
 #include <numbers>
 #include <vector>
 
@@ -106,7 +106,7 @@ class Importer {
   DxfGroupReader in_;
   DxfHpglOut out_;
   Walk walk_ = Walk::B;
-  std::map<std::string, Block, std::less<>> blocks_;
+  std::unordered_map<std::string, Block> blocks_;
   std::vector<const Block*> expanding_;
   DxfShape shape_;
   std::vector<CtlPoint> placed_;

@@ -15,23 +15,30 @@ int FindKnotSpan(double t, const double* knots, int m) {
 }
 
 CtlPoint DeBoorPoint(int p, int k, double t, const double* u, const CtlPoint* ctrl) {
-  CtlPoint d[kMaxSplineDegree + 1];
-  for (int j = 0; j <= p; ++j) d[j] = ctrl[k - p + j];
+  // Plain arrays: this runs for every sampled point, and only p + 1 entries are used.
+  double dx[kMaxSplineDegree + 1];
+  double dy[kMaxSplineDegree + 1];
+  for (int j = 0; j <= p; ++j) {
+    dx[j] = ctrl[k - p + j].x;
+    dy[j] = ctrl[k - p + j].y;
+  }
   for (int r = 1; r <= p; ++r) {
     for (int j = p; j >= r; --j) {
       const int i = k - p + j;
       const double denom = u[i + p - r + 1] - u[i];
       const double alpha = denom != 0.0 ? (t - u[i]) / denom : 0.0;
-      d[j] = d[j - 1] * (1.0 - alpha) + d[j] * alpha;
+      dx[j] = dx[j - 1] * (1.0 - alpha) + dx[j] * alpha;
+      dy[j] = dy[j - 1] * (1.0 - alpha) + dy[j] * alpha;
     }
   }
-  return d[p];
+  return {dx[p], dy[p]};
 }
 
 double ThreePointDeviation(const CtlPoint& a, const CtlPoint& b, const CtlPoint& c) {
-  const double ab = std::hypot(b.x - a.x, b.y - a.y);
-  const double ac = std::hypot(c.x - a.x, c.y - a.y);
-  const double bc = std::hypot(c.x - b.x, c.y - b.y);
+  auto length = [](double x, double y) { return std::sqrt(x * x + y * y); };
+  const double ab = length(b.x - a.x, b.y - a.y);
+  const double ac = length(c.x - a.x, c.y - a.y);
+  const double bc = length(c.x - b.x, c.y - b.y);
   const double cosC = (ac * ac + bc * bc - ab * ab) / (2.0 * ac * bc);
   const double sinC = std::sqrt(1.0 - cosC * cosC);
   return 2.0 * ac * bc * sinC / ab;

@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "model/DxfHpglOut.h"
 #include "tests/dxf/DxfTestSupport.h"
 
 namespace {
@@ -336,6 +340,31 @@ TEST(DxfOutputBound, NeverWritesPastTheBuffer) {
   // A radius that would need far more points than the buffer holds stops before sampling them.
   const Converted huge = Convert(Drawing("AC1015", "0\nCIRCLE\n10\n0\n20\n0\n40\n50000000\n"));
   EXPECT_EQ(huge.result.status, DxfStatus::TooLarge);
+}
+
+TEST(DxfNumbers, FixedFormatMatchesPrintf) {
+  // Reference: the C library's "%f" in the C locale, on values of every size in the plotter
+  // range, exact ties (k / 128 has a 5 in its seventh decimal), and values just beside them.
+  std::vector<double> values = {0.0, -0.0, 1e-9, -1e-9, 0.0000005, 0.0000015, 2147483647.0,
+                                -2147483648.0, 1099511627775.75, 123456789.1234565, 1e15, -3e20};
+  for (int k = -300; k <= 300; ++k) {
+    values.push_back(k / 128.0);
+    values.push_back(std::nextafter(k / 128.0, 1e300));
+    values.push_back(std::nextafter(k / 128.0, -1e300));
+  }
+  std::uint64_t state = 88172645463325252u;
+  for (int i = 0; i < 20000; ++i) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;  // [0, 1)
+    values.push_back((unit - 0.5) * std::pow(10.0, i % 12));
+  }
+  ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+  for (double v : values) {
+    char expected[400], got[400];
+    std::snprintf(expected, sizeof expected, "%f", v);
+    *DxfFormatFixed(got, got + sizeof got - 1, v) = '\0';
+    ASSERT_STREQ(got, expected) << v;
+  }
 }
 
 TEST(DxfLocale, NumbersAreTheSameUnderACommaLocale) {

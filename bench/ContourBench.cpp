@@ -1,6 +1,6 @@
 // Speed of the contour passes and the knife path on the generated marker (goal: the contour
-// chain under 0.3 s for 1,500 pieces). The marker is brought into the state piece recognition
-// leaves it in: strokes as PUPD lines, outlines kind 51 with one box record per stroke, holes 52.
+// chain under 0.3 s for 1,500 pieces). The marker goes through the load passes and piece
+// recognition outside the timing; the knife path runs on the output form (PU move + PD line).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,14 +8,16 @@
 #include "model/KnifeCompensation.h"
 #include "model/KnifeCutPoint.h"
 #include "model/ModelGlobals.h"
+#include "model/PassCleanup.h"
+#include "model/PassPieces.h"
 #include "tests/support/MarkerGenerator.h"
 
 namespace {
 
 struct RecognisedMarker {
-  PatternList strokes;                 // for the classification
+  PatternList strokes;                 // as piece recognition leaves it, for the classification
   std::vector<OuterContourBox> boxes;
-  PatternList contours;                // each chain one closed knife line, for the knife path
+  PatternList contours;                // after the contour passes, knife lines split for output
 };
 
 void Extend(OuterContourBox& b, const CBRLine& line) {
@@ -32,53 +34,18 @@ RecognisedMarker Recognise(int pieces) {
   options.pieces = pieces;
   CBRHPGLFile file{CBRHPGLFile::NoSettings{}};
   BuildMarkerModel(options, file);
+  RunLoadPasses(file);
   RecognisedMarker out;
-  // Strokes of one piece come before its label; a chain goes on while strokes meet end to end.
-  std::vector<CBRLine> chain;
-  bool outerSeen = false;
-  int nextPiece = 1;
-  auto flush = [&] {
-    if (chain.empty()) return;
-    const bool closed = chain.front().m_points.front() == chain.back().m_points.back();
-    const int piece = closed ? nextPiece++ : 0;
-    const int kind = !closed ? kKindLine : outerSeen ? kKindInnerContour : kKindOuterContour;
-    OuterContourBox box{piece, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    CBRLine whole("PUPD", 4, 0, 1);
-    for (const CBRLine& s : chain) {
-      Extend(box, s);
-      whole.m_points.insert(whole.m_points.end(), s.m_points.begin() + (whole.m_points.empty() ? 0 : 1),
-                            s.m_points.end());
-    }
-    for (CBRLine& s : chain) {
-      out.strokes.emplace_back(kind, std::move(s), piece);
-      if (kind == kKindOuterContour) out.boxes.push_back(box);
-    }
-    if (closed) out.contours.emplace_back(kind, std::move(whole), piece);
-    outerSeen = outerSeen || (closed && kind == kKindOuterContour);
-    chain.clear();
-  };
-  CBRCoordinate pen{0, 0};
-  for (const CBRPattern& p : file.m_patterns) {
-    if (p.m_kind == kKindLabel) {
-      flush();
-      outerSeen = false;
-      out.strokes.push_back(p.Clone());
-      continue;
-    }
-    const CBRLine* line = p.GetLine();
-    if (!line || line->m_points.empty()) continue;
-    if (line->m_command == "PU") {
-      pen = line->m_points.back();
-      continue;
-    }
-    CBRLine stroke("PUPD", 1, 0, 1);
-    stroke.m_points.push_back(pen);
-    stroke.m_points.insert(stroke.m_points.end(), line->m_points.begin(), line->m_points.end());
-    if (!chain.empty() && chain.back().m_points.back() != pen) flush();
-    pen = line->m_points.back();
-    chain.push_back(std::move(stroke));
-  }
-  flush();
+  file.CopyPatterns(&file.m_patterns, &out.strokes);
+  out.boxes = g_outerContourBoxes;
+  file.MarkClosedContours(nullptr);
+  file.ClassifyContours(nullptr);
+  file.SetLineDirection(nullptr, -1);
+  for (CBRPattern& p : file.m_patterns)
+    if (p.IsLine() && (p.m_kind == kKindOuterContour || p.m_kind == kKindInnerContour)) p.SetPen(4);
+  SplitPupdLines(file);
+  file.CopyPatterns(&file.m_patterns, &out.contours);
+  g_outerContourBoxes.clear();
   return out;
 }
 
@@ -126,6 +93,13 @@ void RunContourPasses(benchmark::State& state, const RecognisedMarker& marker) {
     file.SetOuterContourPen(nullptr, 4);
   }
   state.SetItemsProcessed(state.iterations() * 1500);
+  double outer = 0, inner = 0;
+  for (const CBRPattern& p : file.m_patterns) {
+    outer += p.m_kind == kKindOuterContour;
+    inner += p.m_kind == kKindInnerContour;
+  }
+  state.counters["outer_lines"] = outer;
+  state.counters["inner_lines"] = inner;
 }
 
 void BM_ContourPasses(benchmark::State& state) { RunContourPasses(state, Marker()); }

@@ -58,19 +58,20 @@ bool FindValue(const std::string& key, std::string& value) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-}  // namespace
-
+// At most nine characters, blanks and one sign first, digits up to the first other character.
 int ParaNumber(const std::string& value) {
   const std::string_view text = std::string_view(value).substr(0, kNumberChars);
   std::size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  // At most nine characters, so the number always fits in an int.
+  // Nine characters always fit in an int.
   int number = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) number = number * 10 + (text[i] - '0');
   return negative ? -number : number;
 }
+
+}  // namespace
 
 int ReadParaValue(const std::string& key) {
   std::string value;

@@ -31,6 +31,3 @@ struct ParaEntry {
 };
 // False when any entry was not stored (as above); the others are still written.
 bool WriteParaEntries(const std::vector<ParaEntry>& entries);
-
-// The number rule of ReadParaValue on a value text, for callers that hold the text already.
-int ParaNumber(const std::string& value);

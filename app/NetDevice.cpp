@@ -105,18 +105,21 @@ enum class Got { kData, kTimeout, kClosed, kStopped };
 
 // Receives once into the connection's frame buffer, waiting at most timeoutMs.
 Got ReadMore(DeviceLink& link, int timeoutMs) {
-  if (StopRequested(link)) return Got::kStopped;
-  switch (TcpWaitReadable(link.socket, &link.wake, timeoutMs)) {
-    case TcpWait::kTimeout:
-      return Got::kTimeout;
-    case TcpWait::kWoken:
-      if (StopRequested(link)) return Got::kStopped;
-      link.wake.Drain();
-      return Got::kTimeout;
-    case TcpWait::kError:
-      return Got::kClosed;
-    case TcpWait::kReady:
-      break;
+  auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (bool waiting = true; waiting;) {
+    if (StopRequested(link)) return Got::kStopped;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    switch (TcpWaitReadable(link.socket, &link.wake, left < 0 ? 0 : static_cast<int>(left))) {
+      case TcpWait::kTimeout:
+        return Got::kTimeout;
+      case TcpWait::kWoken:
+        link.wake.Drain();  // a wake meant for no one (stops are looked at above): wait on
+        continue;
+      case TcpWait::kError:
+        return Got::kClosed;
+      case TcpWait::kReady:
+        waiting = false;
+    }
   }
   uint8_t buffer[kReceiveSize];
   long n = TcpRecv(link.socket, buffer, sizeof buffer);
@@ -374,6 +377,7 @@ DeviceLease::DeviceLease(int port) {
   }
   link->leased = true;
   link->stopSender = false;
+  link->wake.Drain();  // the park request's wake is spent; the sender's waits start clean
   link_ = std::move(link);
 }
 

@@ -1,0 +1,140 @@
+// BM_SocketJob: a 5 MB job of 50 pages through the real listener and socket sender to a
+// simulated machine on loopback that answers each page at once. The time reported is the
+// job's time minus the 50 ms sleep before each wait for a page result (the machines' pace),
+// so the bytes per second show what the program itself adds; the machine side records the
+// gap between its page result and the first byte of the next page.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "app/AppGlobals.h"
+#include "app/NetDevice.h"
+#include "app/SocketSender.h"
+#include "platform/TcpSocket.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr int kPages = 50;
+constexpr std::size_t kPageBytes = 100 * 1024;
+
+// The machine: reads pages, answers each "PG;" at once, measures result-to-next-page gaps.
+class InstantMachine {
+ public:
+  explicit InstantMachine(int port) : thread_([this, port] { Run(port); }) {}
+  ~InstantMachine() {
+    stop_ = true;
+    thread_.join();
+  }
+  double MaxGapBeyondSleepUs() const { return maxGapUs_.load() - 50000.0; }
+  double MeanGapBeyondSleepUs() const { return gaps_ ? sumGapUs_.load() / gaps_ - 50000.0 : 0.0; }
+  void ResetGaps() {
+    maxGapUs_ = 0;
+    sumGapUs_ = 0;
+    gaps_ = 0;
+  }
+
+ private:
+  void Run(int port) {
+    int s = kNoSocket;
+    while (!stop_ && (s = TcpConnect("127.0.0.1", static_cast<uint16_t>(port))) == kNoSocket)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    static const uint8_t kKeepAlive[8] = {0xA5, 0x09, 0x04, 0, 0, 0, 0, 0xB2};
+    static const uint8_t kDone[8] = {0xA5, 0x01, 0x04, 0, 0, 0, 0x01, 0xB2};
+    TcpSendAll(s, kKeepAlive, 8, 1000);
+    std::vector<char> buffer(1 << 20);
+    char previous = 0;
+    int pages = 0;
+    bool gapOpen = false;
+    Clock::time_point answered;
+    while (!stop_) {
+      if (TcpWaitReadable(s, nullptr, 50) != TcpWait::kReady) continue;
+      long n = TcpRecv(s, buffer.data(), buffer.size());
+      if (n <= 0) break;
+      for (long i = 0; i < n; ++i) {
+        char c = buffer[i];
+        if (static_cast<uint8_t>(c) == 0xA5 && i + 8 <= n) {  // the program's keep-alive answer
+          i += 7;
+          continue;
+        }
+        if (gapOpen) {
+          double us = std::chrono::duration<double, std::micro>(Clock::now() - answered).count();
+          maxGapUs_ = std::max(maxGapUs_.load(), us);
+          sumGapUs_ = sumGapUs_.load() + us;
+          ++gaps_;
+          gapOpen = false;
+        }
+        if (c == ';' && previous == 'G') {
+          TcpSendAll(s, kDone, 8, 1000);
+          answered = Clock::now();
+          gapOpen = ++pages % kPages != 0;  // the next job's first page is not this job's gap
+        }
+        previous = c;
+      }
+    }
+    TcpClose(s);
+  }
+
+  std::atomic<bool> stop_{false};
+  std::atomic<double> maxGapUs_{0}, sumGapUs_{0};
+  std::atomic<int> gaps_{0};
+  std::thread thread_;
+};
+
+std::string MakeJob() {
+  std::string job;
+  for (int p = 0; p < kPages; ++p) {
+    std::string page = "IN;SP1;";
+    while (page.size() + 3 < kPageBytes) page += "PD" + std::to_string((page.size() * 7) % 99991) + ",4000;";
+    job += page + "PG;";
+  }
+  return job;
+}
+
+void BM_SocketJob(benchmark::State& state) {
+  int probe = TcpListen(0, 1);
+  int port = TcpLocalPort(probe);
+  TcpClose(probe);
+  g_netPort1 = port;
+  g_netPort1Enabled = 1;
+  StartDeviceListener(1);
+  std::string job = MakeJob();
+  std::string path = "/tmp/brelun-socketbench-" + std::to_string(port) + ".plt";
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  std::fwrite(job.data(), 1, job.size(), out);
+  std::fclose(out);
+  {
+    InstantMachine machine(port);
+    while (g_deviceOnline1 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    double maxGap = 0, meanGap = 0;
+    for (auto _ : state) {
+      machine.ResetGaps();
+      auto start = Clock::now();
+      g_sending = 1;
+      int result = 0;
+      {
+        DeviceLease lease(1);
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (lease.link()) result = SendFileBySocket(*lease.link(), file, path);
+        std::fclose(file);
+      }
+      g_sending = 0;
+      double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      if (result != 1) state.SkipWithError("job not sent");
+      state.SetIterationTime(seconds - (kPages - 1) * 0.050);
+      maxGap = std::max(maxGap, machine.MaxGapBeyondSleepUs());
+      meanGap += machine.MeanGapBeyondSleepUs() / static_cast<double>(state.max_iterations);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(job.size()));
+    state.counters["max_gap_beyond_sleep_us"] = maxGap;
+    state.counters["mean_gap_beyond_sleep_us"] = meanGap;
+  }
+  StopDeviceListener(1);
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_SocketJob)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+}  // namespace

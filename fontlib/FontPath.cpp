@@ -29,37 +29,40 @@ bool SameNoCase(const char* a, const std::string& b) {
 }  // namespace
 
 std::string JoinFontPath(const std::string& folder, const std::string& name) {
-  std::string out = folder;
-  std::replace(out.begin(), out.end(), '\\', '/');
-  std::string n = name;
-  std::replace(n.begin(), n.end(), '\\', '/');
-  while (!n.empty() && n.front() == '/') n.erase(n.begin());
-  if (!out.empty() && out.back() != '/') out += '/';
-  return out + n;
+  std::string out;
+  out.reserve(folder.size() + name.size() + 1);
+  for (char c : folder) out.push_back(c == '\\' ? '/' : c);
+  if (!out.empty() && out.back() != '/') out.push_back('/');
+  std::size_t i = 0;
+  while (i < name.size() && (name[i] == '/' || name[i] == '\\')) ++i;
+  for (; i < name.size(); ++i) out.push_back(name[i] == '\\' ? '/' : name[i]);
+  return out;
 }
 
 std::string ResolveNoCase(const std::string& path) {
   if (path.empty() || Exists(path)) return path;
   std::string done;
+  std::string part;
+  std::string candidate;
   std::size_t pos = 0;
   if (path.front() == '/') {
-    done = "/";
+    done.push_back('/');
     pos = 1;
   }
-  while (pos <= path.size()) {
+  while (pos < path.size()) {
     std::size_t next = path.find('/', pos);
     if (next == std::string::npos) next = path.size();
-    const std::string part = path.substr(pos, next - pos);
+    part.assign(path, pos, next - pos);
+    const bool last = next >= path.size();
     pos = next + 1;
     if (part.empty()) continue;
-    std::string candidate = done + part;
+    candidate.assign(done).append(part);
     if (!Exists(candidate)) {
-      const std::string dir = done.empty() ? "." : done;
       bool found = false;
-      if (DIR* d = ::opendir(dir.c_str())) {
+      if (DIR* d = ::opendir(done.empty() ? "." : done.c_str())) {
         while (dirent* e = ::readdir(d)) {
           if (SameNoCase(e->d_name, part)) {
-            candidate = done + e->d_name;
+            candidate.assign(done).append(e->d_name);
             found = true;
             break;
           }
@@ -68,8 +71,8 @@ std::string ResolveNoCase(const std::string& path) {
       }
       if (!found) return path;
     }
-    done = candidate;
-    if (pos <= path.size()) done += '/';
+    done.swap(candidate);
+    if (!last || path.back() == '/') done.push_back('/');
   }
   return done;
 }

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <random>
+#include <set>
 
 #include "model/ContourGeometry.h"
 #include "model/ModelGlobals.h"
+#include "model/PassPieces.h"
+#include "tests/support/MarkerGenerator.h"
 #include "tests/knife/KnifeTestModel.h"
 
 namespace {
@@ -265,6 +268,38 @@ TEST_F(ContourTest, ClassifyMatchesThePlainFormOnRandomMarkers) {
       ASSERT_EQ(f->m_directionTag, l->m_directionTag) << "seed " << seed;
     }
   }
+}
+
+// From plot strokes through piece recognition: each piece's outline stays outer and its hole
+// becomes inner; then clockwise cutting turns every contour the same way.
+TEST_F(ContourTest, RecognisedMarkerKeepsOutlinesOuterAndHolesInner) {
+  MarkerOptions options;
+  options.pieces = 6;
+  options.columns = 3;
+  BuildMarkerModel(options, file);
+  RunLoadPasses(file);
+  file.MarkClosedContours(nullptr);
+  file.ClassifyContours(nullptr);
+  file.SetLineDirection(nullptr, -1);
+  std::set<int> outer, inner;
+  for (const CBRPattern& p : file.m_patterns) {
+    if (!p.IsLine()) continue;
+    if (p.m_kind == 51) outer.insert(p.m_pieceId);
+    if (p.m_kind == 52) inner.insert(p.m_pieceId);
+    if (p.m_kind == 51 || p.m_kind == 52) {
+      EXPECT_EQ(p.m_directionTag, -1);
+      double sum = 0;
+      const Pts& pts = PointsOf(p);
+      for (std::size_t i = 1; i < pts.size(); ++i)
+        sum += (double(pts[i].x) - pts[i - 1].x) * (double(pts[i].y) + pts[i - 1].y);
+      if (pts.front() == pts.back()) {
+        EXPECT_GT(sum, 0.0);  // clockwise
+      }
+    }
+  }
+  EXPECT_EQ(outer.size(), 6u);
+  EXPECT_EQ(inner.size(), 6u);
+  file.m_patterns.clear();
 }
 
 // The banded lookup of a large outline answers as a scan over every segment does.

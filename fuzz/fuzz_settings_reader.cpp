@@ -21,14 +21,23 @@ class QuietSink : public MessageSink {
   void ShowMessage(int, int, const std::string&) override {}
 };
 
-const std::string& Folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/fuzz-settings-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made == nullptr) std::abort();
-    return std::string(made);
+// A plain buffer, so that the clean-up at exit never meets a destroyed string.
+char g_folder[] = "/tmp/fuzz-settings-XXXXXX";
+
+void RemoveFolder() {
+  for (const char* name : {"/Para.ini", "/Para1.ini", "/deviceList.txt"})
+    unlink((std::string(g_folder) + name).c_str());
+  rmdir(g_folder);
+}
+
+std::string Folder() {
+  static const bool made = [] {
+    if (mkdtemp(g_folder) == nullptr) std::abort();
+    std::atexit(RemoveFolder);
+    return true;
   }();
-  return folder;
+  (void)made;
+  return g_folder;
 }
 
 void WriteFile(const std::string& name, const uint8_t* data, size_t size) {

@@ -47,6 +47,9 @@ double ThreePointDeviation(const CtlPoint& a, const CtlPoint& b, const CtlPoint&
 namespace {
 // Halving limit of one step: 2^-30 of a step is far below a plotter unit on any real curve.
 constexpr int kMaxHalvings = 30;
+// Work of one spline, in de Boor steps (a point costs about (p + 1)^2): a few tenths of a second.
+// A curve that needs more is refused as too large rather than holding the operator up.
+constexpr double kMaxSplineWork = 2e8;
 }  // namespace
 
 DxfSampleResult SampleDxfSpline(const DxfSplineData& s, std::vector<CtlPoint>& pts,
@@ -67,14 +70,24 @@ DxfSampleResult SampleDxfSpline(const DxfSplineData& s, std::vector<CtlPoint>& p
   const double b = u[n];
   if (!(b > a)) return DxfSampleResult::Skip;
   const CtlPoint* ctrl = s.ctrl.data();
+  // The curve lies within its control points' hull: with them in the plotter range it is too.
+  for (int i = 0; i < n; ++i) {
+    if (!(std::fabs(ctrl[i].x) <= 2147483647.0 && std::fabs(ctrl[i].y) <= 2147483647.0))
+      return DxfSampleResult::Skip;
+  }
 
+  const double workPerPoint = static_cast<double>((p + 1) * (p + 1));
+  double work = 0.0;
+  bool tooMuchWork = false;
   auto point = [&](double t) {
+    work += workPerPoint;
+    if (work > kMaxSplineWork) tooMuchWork = true;
     const int k = std::clamp(FindKnotSpan(t, u, m), p, n - 1);
     return DeBoorPoint(p, k, t, u, ctrl);
   };
   auto push = [&](const CtlPoint& q) {
     pts.push_back(q);
-    return pts.size() <= maxPoints;
+    return pts.size() <= maxPoints && !tooMuchWork;
   };
 
   const double samples = s.hasKnotCount ? 3.0 * static_cast<double>(s.knots.size()) : 300.0;

@@ -43,6 +43,7 @@ struct DxfSplineData {
 enum class DxfSampleResult { Ok, Skip, TooLarge };
 
 // Samples the curve into pts (start, adaptive main steps, tail, end, and the start again when
-// closed). Skip: the data describe no evaluable B-spline. TooLarge: more than maxPoints points.
+// closed). Skip: the data describe no evaluable B-spline, or control points beyond the plotter
+// range. TooLarge: more than maxPoints points, or more work than a real curve needs.
 DxfSampleResult SampleDxfSpline(const DxfSplineData& spline, std::vector<CtlPoint>& pts,
                                 std::size_t maxPoints);

@@ -84,7 +84,7 @@ TEST(DxfFixtures, EveryCutOffPrefixFailsCleanly) {
     ASSERT_NE(eof, std::string::npos);
     // A sample through the file, and every length around its end.
     std::vector<std::size_t> lengths;
-    for (std::size_t n = 0; n < dxf.size(); n += 1 + dxf.size() / 150) lengths.push_back(n);
+    for (std::size_t n = 0; n < dxf.size(); n += 1 + dxf.size() / 400) lengths.push_back(n);
     for (std::size_t n = eof > 40 ? eof - 40 : 0; n <= dxf.size(); ++n) lengths.push_back(n);
     for (std::size_t n : lengths) {
       const Converted out = Convert(std::string_view(dxf).substr(0, n), 1 << 20);

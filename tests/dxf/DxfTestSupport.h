@@ -3,7 +3,9 @@
 // polylines in the HPGL text for the geometry checks.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,11 +31,14 @@ struct Converted {
 // Converts into a buffer of the given capacity followed by guard bytes that must stay untouched.
 inline Converted Convert(std::string_view dxf, std::size_t capacity = kDxfTextBufferSize) {
   constexpr std::size_t kGuard = 64;
-  std::string buffer(capacity + kGuard, '\x7f');
+  static std::vector<char> buffer;  // kept between calls: the document's buffer is 9.5 MB
+  if (buffer.size() < capacity + kGuard) buffer.resize(capacity + kGuard);
+  const auto guard = buffer.begin() + static_cast<std::ptrdiff_t>(capacity);
+  std::fill(guard, guard + kGuard, '\x7f');
   Converted c;
   c.result = DxfToHpgl(dxf, buffer.data(), capacity);
   c.hpgl.assign(buffer.data(), static_cast<std::size_t>(c.result.length));
-  c.guardIntact = buffer.find_first_not_of('\x7f', capacity) == std::string::npos;
+  c.guardIntact = std::all_of(guard, guard + kGuard, [](char b) { return b == '\x7f'; });
   return c;
 }
 

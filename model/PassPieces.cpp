@@ -99,17 +99,16 @@ struct Box {
   bool valid = false;
   void Add(const CBRLine& line) {
     if (line.m_points.empty()) return;
-    int32_t lx = 0, ly = 0, hx = 0, hy = 0;
-    line.GetMinCorner(lx, ly);
-    line.GetMaxCorner(hx, hy);
     if (!valid) {
-      *this = {lx, ly, hx, hy, true};
-      return;
+      const CBRCoordinate f = line.m_points.front();
+      *this = {f.x, f.y, f.x, f.y, true};
     }
-    minX = std::min(minX, lx);
-    minY = std::min(minY, ly);
-    maxX = std::max(maxX, hx);
-    maxY = std::max(maxY, hy);
+    for (const CBRCoordinate& c : line.m_points) {
+      minX = std::min(minX, c.x);
+      minY = std::min(minY, c.y);
+      maxX = std::max(maxX, c.x);
+      maxY = std::max(maxY, c.y);
+    }
   }
   bool Inside(const Box& o) const {
     return minX >= o.minX && minY >= o.minY && maxX <= o.maxX && maxY <= o.maxY;
@@ -119,16 +118,30 @@ struct Box {
   }
 };
 
-// The boxes of pieces 1..count over their lines.
-std::vector<Box> PieceBoxes(const PatternList& l, std::size_t count) {
-  std::vector<Box> boxes(count + 1);
-  for (const CBRPattern& p : l) {
-    if (p.m_pieceId < 1 || static_cast<std::size_t>(p.m_pieceId) > count) continue;
-    if (const CBRLine* line = p.GetLine(); line && IsLineKind(p.m_kind))
-      boxes[static_cast<std::size_t>(p.m_pieceId)].Add(*line);
+// Per piece 1..count: the box over its lines, the single-precision running sum of their
+// lengths in list order (the same additions as summing one piece alone) and its lines in
+// list order. One walk over the points serves the nesting test and the marking.
+struct PieceStats {
+  std::vector<Box> boxes;
+  std::vector<float> lengths;
+  std::vector<std::vector<CBRPattern*>> lines;
+};
+
+PieceStats CollectPieceStats(PatternList& l, std::size_t count) {
+  PieceStats s{std::vector<Box>(count + 1), std::vector<float>(count + 1, 0.0f),
+               std::vector<std::vector<CBRPattern*>>(count + 1)};
+  for (CBRPattern& p : l) {
+    if (p.m_pieceId < 1 || static_cast<std::size_t>(p.m_pieceId) > count || !p.IsLine()) continue;
+    const std::size_t id = static_cast<std::size_t>(p.m_pieceId);
+    s.lengths[id] += p.GetLine()->GetLength();
+    s.boxes[id].Add(*p.GetLine());
+    s.lines[id].push_back(&p);
   }
-  return boxes;
+  return s;
 }
+
+void DropNested(ChainTable& table, std::size_t count, const std::vector<Box>& pieceBoxes,
+                const PassLimits& limits);
 
 // Join counts of the PUPD lines, and the lowering of counts at a point, over an index of the
 // ends of open PUPD lines whose count is not 0 (counts only fall while lines are released).
@@ -411,8 +424,9 @@ void LowerJoinsAt(CBRHPGLFile& file, PatternList* list, int n, CBRCoordinate poi
   }
 }
 
-void ReleaseDanglingEnds(CBRHPGLFile& file, PatternList* list) {
-  JoinRelease lines(file.List(list));
+namespace {
+
+void ReleaseDangling(JoinRelease& lines) {
   auto ready = [](const CBRPattern& p) { return (p.m_startJoins != 0) != (p.m_endJoins != 0); };
   ScanUntilStable(lines, ready, [&](std::size_t q, auto& update) {
     CBRPattern& p = lines.Line(q);
@@ -426,8 +440,7 @@ void ReleaseDanglingEnds(CBRHPGLFile& file, PatternList* list) {
   });
 }
 
-void ReleaseBridges(CBRHPGLFile& file, PatternList* list) {
-  JoinRelease lines(file.List(list));
+void ReleaseBridgeLines(JoinRelease& lines) {
   auto ready = [](const CBRPattern& p) { return p.m_startJoins == 2 && p.m_endJoins == 2; };
   ScanUntilStable(lines, ready, [&](std::size_t q, auto& update) {
     CBRPattern& p = lines.Line(q);
@@ -439,6 +452,18 @@ void ReleaseBridges(CBRHPGLFile& file, PatternList* list) {
     update(q);
     lines.Lower(2, line.m_points.front(), update);
   });
+}
+
+}  // namespace
+
+void ReleaseDanglingEnds(CBRHPGLFile& file, PatternList* list) {
+  JoinRelease lines(file.List(list));
+  ReleaseDangling(lines);
+}
+
+void ReleaseBridges(CBRHPGLFile& file, PatternList* list) {
+  JoinRelease lines(file.List(list));
+  ReleaseBridgeLines(lines);
 }
 
 void ProcessOpenLines(CBRHPGLFile& file, PatternList* list, const PassLimits& limits) {
@@ -496,8 +521,10 @@ void ProcessOpenLines(CBRHPGLFile& file, PatternList* list, const PassLimits& li
   open.clear();
   open.shrink_to_fit();
   SetEndJoins(file, list, limits);
-  ReleaseDanglingEnds(file, list);
-  ReleaseBridges(file, list);
+  // Counts only fall while lines are released, so one index of the counted ends serves both.
+  JoinRelease lines(file.List(list));
+  ReleaseDangling(lines);
+  ReleaseBridgeLines(lines);
 }
 
 // ---- pieces ----
@@ -690,7 +717,13 @@ void MarkPieceInner(CBRHPGLFile& file, PatternList* list, int piece) {
 
 void DropNestedPieces(CBRHPGLFile& file, PatternList* list, ChainTable& table, std::size_t count,
                       const PassLimits& limits) {
-  const std::vector<Box> pieceBoxes = PieceBoxes(file.List(list), count);
+  DropNested(table, count, CollectPieceStats(file.List(list), count).boxes, limits);
+}
+
+namespace {
+
+void DropNested(ChainTable& table, std::size_t count, const std::vector<Box>& pieceBoxes,
+                const PassLimits& limits) {
   struct Entry {
     int piece;
     Box box;
@@ -751,35 +784,26 @@ void DropNestedPieces(CBRHPGLFile& file, PatternList* list, ChainTable& table, s
   for (uint32_t k : dropped) table.Piece(boxes[k].piece) = kChainCleared;
 }
 
+}  // namespace
+
 void ClassifyPieces(CBRHPGLFile& file, PatternList* list, ChainTable& table, std::size_t count,
                     const PassLimits& limits) {
-  DropNestedPieces(file, list, table, count, limits);
-  PatternList& l = file.List(list);
-  // Running sums of line lengths per piece in list order, the same single-precision additions
-  // as summing each piece on its own; kinds change nothing in them.
-  std::vector<float> length(count + 1, 0.0f);
-  std::vector<Box> boxes(count + 1);
-  std::vector<std::vector<CBRPattern*>> members(count + 1);
-  for (CBRPattern& p : l) {
-    if (p.m_pieceId < 1 || static_cast<std::size_t>(p.m_pieceId) > count || !p.IsLine()) continue;
-    const std::size_t id = static_cast<std::size_t>(p.m_pieceId);
-    length[id] += p.GetLine()->GetLength();
-    boxes[id].Add(*p.GetLine());
-    members[id].push_back(&p);
-  }
+  // Kinds change nothing in the boxes, lengths or members, so one walk serves both steps.
+  const PieceStats stats = CollectPieceStats(file.List(list), count);
+  DropNested(table, count, stats.boxes, limits);
   const float minLength = static_cast<float>(kOuterMinMm) * kUnitsPerMm;
   for (std::size_t p = 1; p <= count; ++p) {
     const ChainRecord& r = table.Piece(static_cast<int>(p));
     const bool cleared = r == kChainCleared;
-    if (length[p] < minLength) continue;
+    if (stats.lengths[p] < minLength) continue;
     if (!cleared && RecordClosed(r)) {
-      const Box& b = boxes[p];
-      for (CBRPattern* e : members[p]) {
+      const Box& b = stats.boxes[p];
+      for (CBRPattern* e : stats.lines[p]) {
         e->m_kind = kKindOuterContour;
         g_outerContourBoxes.push_back({static_cast<int>(p), b.minX, b.minY, b.maxX, b.maxY});
       }
     } else if (cleared) {
-      for (CBRPattern* e : members[p]) e->m_kind = kKindInnerContour;
+      for (CBRPattern* e : stats.lines[p]) e->m_kind = kKindInnerContour;
     }
   }
 }

@@ -19,6 +19,7 @@ constexpr int kKnifePen = 4;
 struct KnifePath {
   CBRLine* move = nullptr;
   CBRLine* drawn = nullptr;
+  bool hole = false;  // an inner contour: its waste lies inside it
 
   std::vector<CBRCoordinate> Points() const {
     std::vector<CBRCoordinate> pts;
@@ -44,7 +45,7 @@ void ForEachKnifePath(PatternList& list, Visit&& visit) {
     CBRLine* line = pattern.IsLine() ? pattern.GetLine() : nullptr;
     if (line && line->m_pen == kKnifePen && !line->m_points.empty() &&
         (line->m_command == "PD" || line->m_command == "PUPD")) {
-      KnifePath path{nullptr, line};
+      KnifePath path{nullptr, line, pattern.m_kind == kKindInnerContour};
       if (line->m_command == "PD" && previous && previous->IsMoveLine() &&
           !previous->GetLine()->m_points.empty())
         path.move = previous->GetLine();
@@ -112,8 +113,9 @@ bool Overcut(std::vector<CBRCoordinate>& pts, double length) {
 }
 
 // The lead-in point of a closed contour: `length` from its start, perpendicular to its first
-// side, on the outside. Worked out on the contour as drawn, before other passes add points.
-std::optional<CBRCoordinate> LeadInPoint(const std::vector<CBRCoordinate>& pts, double length) {
+// side, in the waste: outside an outer contour, inside a hole, so the drop never marks the
+// piece. Worked out on the contour as drawn, before other passes add points.
+std::optional<CBRCoordinate> LeadInPoint(const std::vector<CBRCoordinate>& pts, double length, bool hole) {
   if (!IsClosed(pts) || length < 0.5) return std::nullopt;
   std::size_t j = 1;
   while (j < pts.size() && pts[j] == pts[0]) ++j;
@@ -124,7 +126,8 @@ std::optional<CBRCoordinate> LeadInPoint(const std::vector<CBRCoordinate>& pts, 
   double sum = 0;
   for (std::size_t i = 1; i < pts.size(); ++i)
     sum += (static_cast<double>(pts[i].x) - pts[i - 1].x) * (static_cast<double>(pts[i].y) + pts[i - 1].y);
-  const Vec outward = sum > 0 ? Vec{-d.y / len, d.x / len} : Vec{d.y / len, -d.x / len};
+  Vec outward = sum > 0 ? Vec{-d.y / len, d.x / len} : Vec{d.y / len, -d.x / len};
+  if (hole) outward = {-outward.x, -outward.y};
   const CBRCoordinate lead = Round(pts[0].x + outward.x * length, pts[0].y + outward.y * length);
   if (lead == pts[0]) return std::nullopt;
   return lead;
@@ -242,7 +245,7 @@ void ApplyKnifeCompensation(PatternList& list, const KnifeCompSettings& settings
     // A PD line without its move has nowhere to drop the knife before it.
     const bool canLead = leadIn && !(path.drawn->m_command == "PD" && !path.move);
     const std::optional<CBRCoordinate> lead =
-        canLead ? LeadInPoint(pts, leadInLength) : std::nullopt;
+        canLead ? LeadInPoint(pts, leadInLength, path.hole) : std::nullopt;
     bool changed = overcut && Overcut(pts, overcutLength);
     changed = Swivel(pts, corner, arc) || changed;
     if (lead) {

@@ -13,7 +13,8 @@ struct OvercutSettings {
 };
 
 // Down compensation, "cutter4compen" / "length2compen": the knife drops this far from the start
-// of a closed contour, perpendicular to its first segment and on the outside of the contour.
+// of a closed contour, perpendicular to its first segment, in the waste: outside an outer
+// contour, inside a hole (kind 52).
 struct LeadInSettings {
   bool on = false;
   int lengthUm = 0;

@@ -89,7 +89,7 @@ TEST(Overcut, LeavesOpenTinyAndPenLinesAlone) {
   }
 }
 
-TEST(LeadIn, DropsOutsidePerpendicularToTheFirstSide) {
+TEST(LeadIn, DropsInTheWastePerpendicularToTheFirstSide) {
   const Pts ccw = SquareCcw(0, 0, 1000);
   const Pts cw(ccw.rbegin(), ccw.rend());
   const Pts slanted = {{0, 0}, {800, 600}, {200, 1400}, {-600, 800}, {0, 0}};  // sides 1000 long
@@ -112,9 +112,22 @@ TEST(LeadIn, DropsOutsidePerpendicularToTheFirstSide) {
   }
   // A PUPD contour gets the point at its head; leaving the lead-in out changes nothing.
   PatternList pupd;
-  pupd.push_back(MakeElement(52, "PUPD", 4, ccw));
+  pupd.push_back(MakeElement(51, "PUPD", 4, ccw));
   ApplyLeadIn(pupd, {true, 5000});
   EXPECT_EQ(PointsOf(pupd.front()).front(), (CBRCoordinate{0, -200}));
+  // A hole's waste is inside it: there the knife drops inside, never into the piece.
+  for (const Pts& contour : {ccw, cw}) {
+    PatternList hole;
+    AppendMoveAndDraw(hole, 52, 4, contour);
+    ApplyLeadIn(hole, {true, 5000});
+    ContourOutline outline;
+    CBRLine line = MakeLine("PUPD", 4, contour);
+    outline.AddLine(line, nullptr);
+    outline.Finish();
+    const CBRCoordinate lead = PointsOf(hole.front()).front();
+    EXPECT_TRUE(IsPointInContour(outline, lead));
+    EXPECT_NEAR(Dist(lead, contour[0]), 200.0, 0.75);
+  }
   PatternList kept = Square();
   ApplyKnifeCompensation(kept, {{}, {true, 5000}, {}, {}}, false);
   EXPECT_TRUE(SameModel(kept, Square()));

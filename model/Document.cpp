@@ -155,8 +155,20 @@ bool CBrelunsoft1Doc::OnOpenDocument(const std::string& path) {
     return false;
   }
 
+  if (!LoadBytes(std::move(bytes), HasDxfExtension(path))) return false;
+
+  g_hasCrossPageLines = UpdateModelExtents() ? 1 : 0;
+  if (g_hasCrossPageLines && g_spType == 0) {
+    ShowMessageText(8, 2, FormatText(GetText(8, 2), path));
+  }
+  return true;
+}
+
+bool CBrelunsoft1Doc::LoadBytes(std::string bytes, bool dxf) {
+  m_plotFile.RemoveAll(nullptr);
+  m_fileLoaded = false;
   std::string normalized;
-  if (HasDxfExtension(path)) {
+  if (dxf) {
     const std::size_t capacity = m_dxfLimit ? m_dxfLimit : kDxfTextBufferSize;
     std::string hpgl(capacity, '\0');
     // The importer reports a drawing that gives nothing, or too much, to the operator itself.
@@ -186,10 +198,6 @@ bool CBrelunsoft1Doc::OnOpenDocument(const std::string& path) {
   RunOpenPasses(m_plotFile, nullptr);
   if (g_outerContourCut != 0) SetModifiedFlag();
 
-  g_hasCrossPageLines = UpdateModelExtents() ? 1 : 0;
-  if (g_hasCrossPageLines && g_spType == 0) {
-    ShowMessageText(8, 2, FormatText(GetText(8, 2), path));
-  }
   return true;
 }
 

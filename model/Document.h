@@ -40,6 +40,11 @@ class CBrelunsoft1Doc {
   // False when cancelled or when nothing could be written.
   bool OnFileSaveAs();
 
+  // The open pipeline from the file's bytes on: the DXF importer or the text preparation, the
+  // reader, the move into non-negative coordinates and the passes. False when a DXF drawing
+  // gave nothing (the importer has told the operator).
+  bool LoadBytes(std::string bytes, bool dxf);
+
   // Sets the extents and page values; true when a line crosses a page border.
   bool UpdateModelExtents();
 

@@ -16,6 +16,20 @@
 namespace {
 constexpr std::size_t kBlock = 64 * 1024;
 
+// Index of the ";" of the next "G;" in data[from, size), or size when there is none; previous is
+// the byte before data[0] (the end of the block before). "G" is rare in plot text, ";" is not.
+std::size_t FindPageEnd(const char* data, std::size_t from, std::size_t size, char previous) {
+  if (from == 0 && previous == 'G' && size > 0 && data[0] == ';') return 0;
+  for (std::size_t i = from; i < size;) {
+    const void* hit = std::memchr(data + i, 'G', size - i);
+    if (!hit) break;
+    std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    if (at + 1 < size && data[at + 1] == ';') return at + 1;
+    i = at + 1;
+  }
+  return size;
+}
+
 bool SenderStopped(DeviceLink& link) {
   std::lock_guard<std::mutex> lock(link.lock);
   return link.stopSender || link.closing;
@@ -116,13 +130,8 @@ class JobSender {
       std::size_t from = 0;
       const char* data = block_.data();
       // A page end is a ";" right after a "G", also across blocks.
-      for (std::size_t i = 0; i < n;) {
-        const void* hit = std::memchr(data + i, ';', n - i);
-        if (!hit) break;
-        std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
-        char before = at > 0 ? data[at - 1] : previous;
-        i = at + 1;
-        if (before != 'G') continue;
+      for (std::size_t at; (at = FindPageEnd(data, from, n, previous)) < n;) {
+        std::size_t i = at + 1;
         if (!Send(data + from, i - from)) return failure_;
         from = i;
         pageStarted_ = false;
@@ -132,7 +141,6 @@ class JobSender {
         int r = WaitDeviceFrame(link_);
         if (r == -100) return Refused(job_, next, jobPath_);
         if (r != 1) return SenderStopped(link_) ? Stopped() : NoReply();
-        // The read position moved only within the block; nothing to restore.
       }
       if (from < n && !Send(data + from, n - from)) return failure_;
       previous = data[n - 1];
@@ -211,13 +219,7 @@ int CountJobPages(std::FILE* job) {
   char previous = 0;
   while (std::size_t n = std::fread(block.data(), 1, block.size(), job)) {
     const char* data = block.data();
-    for (std::size_t i = 0; i < n;) {
-      const void* hit = std::memchr(data + i, ';', n - i);
-      if (!hit) break;
-      std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
-      if ((at > 0 ? data[at - 1] : previous) == 'G') ++pages;
-      i = at + 1;
-    }
+    for (std::size_t at = 0; (at = FindPageEnd(data, at, n, previous)) < n; ++at) ++pages;
     previous = data[n - 1];
   }
   std::clearerr(job);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -55,10 +56,11 @@ class InstantMachine {
       if (TcpWaitReadable(s, nullptr, 50) != TcpWait::kReady) continue;
       long n = TcpRecv(s, buffer.data(), buffer.size());
       if (n <= 0) break;
-      for (long i = 0; i < n; ++i) {
-        char c = buffer[i];
-        if (static_cast<uint8_t>(c) == 0xA5 && i + 8 <= n) {  // the program's keep-alive answer
-          i += 7;
+      const char* p = buffer.data();
+      const char* end = p + n;
+      while (p < end) {
+        if (static_cast<uint8_t>(*p) == 0xA5 && end - p >= 8) {  // the program's keep-alive answer
+          p += 8;
           continue;
         }
         if (gapOpen) {
@@ -68,12 +70,30 @@ class InstantMachine {
           ++gaps_;
           gapOpen = false;
         }
-        if (c == ';' && previous == 'G') {
+        // A page ends at "G;"; "G" is the rarer byte to look for.
+        const char* semi = nullptr;
+        if (previous == 'G' && *p == ';') {
+          semi = p;
+        } else {
+          for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, 'G', end - q)));) {
+            if (q + 1 < end && q[1] == ';') {
+              semi = q + 1;
+              break;
+            }
+            ++q;
+          }
+        }
+        if (!semi) {
+          previous = end[-1];
+          break;
+        }
+        previous = ';';
+        p = semi + 1;
+        {
           TcpSendAll(s, kDone, 8, 1000);
           answered = Clock::now();
           gapOpen = ++pages % kPages != 0;  // the next job's first page is not this job's gap
         }
-        previous = c;
       }
     }
     TcpClose(s);

@@ -99,6 +99,8 @@ TEST_F(SendTest, TailsAndEmptyPagesNeverHangOrGetLost) {
   } cases[] = {
       {"one page without PG;", "IN;SP1;PD10,10;", 1, 0, {"page-001-part.plt"}},
       {"tail after the last PG;", Page(1, 50) + "SP0;", 1, 0, {"page-001.plt", "page-002-part.plt"}},
+      {"page end across the sender's read block", std::string(65534, 'x') + "PG;" + Page(2, 50), 2, 0,
+       {"page-001.plt", "page-002.plt"}},
       {"fewer pages than counted, waiting for the last", Page(1, 50) + Page(2, 50), 5, 1,
        {"page-001.plt", "page-002.plt"}},
   };

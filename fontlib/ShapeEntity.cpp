@@ -120,6 +120,27 @@ void CShapePolyline::Extent(double& minX, double& minY, double& maxX, double& ma
 
 // ---- arc
 
+CShapeArc::CShapeArc(const Vertex& centre, const Vertex& start, const Vertex& end)
+    : m_centre(centre), m_start(start), m_end(end) {
+  const double r = std::hypot(start.x - centre.x, start.y - centre.y);
+  m_u = Vertex{r, 0.0, 0.0};
+  m_v = Vertex{0.0, r, 0.0};
+  m_t0 = std::atan2(start.y - centre.y, start.x - centre.x);
+  m_sweep = 2 * kPi;
+  if (!(start.x == end.x && start.y == end.y)) {
+    m_sweep = std::atan2(end.y - centre.y, end.x - centre.x) - m_t0;
+    if (m_sweep <= 0) m_sweep += 2 * kPi;
+  }
+}
+
+void CShapeArc::Linear(double a, double b, double c, double d) {
+  for (Vertex* w : {&m_u, &m_v}) {
+    const double x = w->x, y = w->y;
+    w->x = a * x + b * y;
+    w->y = c * x + d * y;
+  }
+}
+
 // The extreme of the circle along one axis where the arc passes it, else of its end points.
 void CShapeArc::AxisExtent(int axis, double& lo, double& hi) const {
   const Vertex& s = Start();
@@ -166,16 +187,20 @@ void CShapeArc::MoveX(double d) { m_centre.x += d; m_start.x += d; m_end.x += d;
 void CShapeArc::MoveY(double d) { m_centre.y += d; m_start.y += d; m_end.y += d; }
 void CShapeArc::Scale(double s) {
   for (Vertex* p : {&m_centre, &m_start, &m_end}) { p->x *= s; p->y *= s; }
+  Linear(s, 0, 0, s);
 }
 void CShapeArc::MirrorY() {
   for (Vertex* p : {&m_centre, &m_start, &m_end}) p->y = -p->y;
+  Linear(1, 0, 0, -1);
   Flip();
 }
 void CShapeArc::ScaleAbout(double s, const Vertex& source, const Vertex& target) {
   for (Vertex* p : {&m_centre, &m_start, &m_end}) ScalePoint(*p, s, s, source, target);
+  Linear(s, 0, 0, s);
 }
 void CShapeArc::ScaleAboutXY(double sx, double sy, const Vertex& source, const Vertex& target) {
   for (Vertex* p : {&m_centre, &m_start, &m_end}) ScalePoint(*p, sx, sy, source, target);
+  Linear(sx, 0, 0, sy);
   if (sx * sy < 0) Flip();
 }
 void CShapeArc::Affine(double ax, double bx, double ay, double by) {
@@ -183,11 +208,13 @@ void CShapeArc::Affine(double ax, double bx, double ay, double by) {
     p->x = ax * p->x + bx;
     p->y = ay * p->y + by;
   }
+  Linear(ax, 0, 0, ay);
   if (ax * ay < 0) Flip();
 }
 void CShapeArc::Rotate(const Vertex& c, double radians) {
   const double cs = std::cos(radians), sn = std::sin(radians);
   for (Vertex* p : {&m_centre, &m_start, &m_end}) RotatePoint(*p, c, cs, sn);
+  Linear(cs, -sn, sn, cs);
 }
 void CShapeArc::FlattenTo(std::vector<Vertex>& out) const {
   for (const Vertex* p : {&m_centre, &Start(), &End()}) {
@@ -255,46 +282,89 @@ void CShapeGroup::Extent(double& minX, double& minY, double& maxX, double& maxY)
 
 // ---- chords
 
-void ArcToChords(const Vertex& c, const Vertex& s, const Vertex& e, double tolerance,
-                 int maxChords, std::vector<Vertex>& out) {
-  for (double v : {c.x, c.y, s.x, s.y, e.x, e.y}) {
+void CShapeArc::Segments(double tolerance, int maxChords, std::vector<Vertex>& out) const {
+  for (double v : {m_centre.x, m_centre.y, m_u.x, m_u.y, m_v.x, m_v.y, m_t0, m_sweep}) {
     if (!std::isfinite(v)) return;
   }
-  const bool full = s.x == e.x && s.y == e.y;
-  const double r0 = std::hypot(s.x - c.x, s.y - c.y);
-  const double r1 = std::hypot(e.x - c.x, e.y - c.y);
-  const double r = std::max(r0, r1);
+  // The largest distance of the curve from its centre: the error of a chord over a parameter
+  // step is at most that of a circle of this radius.
+  const double a = m_u.x * m_u.x + m_u.y * m_u.y + m_v.x * m_v.x + m_v.y * m_v.y;
+  const double det = m_u.x * m_v.y - m_u.y * m_v.x;
+  const double r = std::sqrt((a + std::sqrt(std::max(0.0, a * a - 4 * det * det))) / 2);
   if (!(r > 0.0) || !std::isfinite(r)) return;
-  const double a0 = std::atan2(s.y - c.y, s.x - c.x);
-  double sweep = 2 * kPi;
-  if (!full) {
-    sweep = std::atan2(e.y - c.y, e.x - c.x) - a0;
-    if (sweep <= 0) sweep += 2 * kPi;
-  }
+  const bool full = IsFullCircle();
   maxChords = std::max(maxChords, 3);
   int n = maxChords;
-  if (tolerance > 0 && std::isfinite(tolerance) && tolerance < r) {
-    const double step = 2 * std::acos(1.0 - tolerance / r);
-    const double want = std::ceil(sweep / step);
-    if (want < n) n = int(want);
-  } else if (tolerance >= r && std::isfinite(tolerance)) {
+  if (std::isfinite(tolerance) && tolerance >= r) {
     n = 1;
+  } else if (tolerance > 0 && std::isfinite(tolerance)) {
+    const double want = std::ceil(m_sweep / (2 * std::acos(1.0 - tolerance / r)));
+    if (want < n) n = int(want);
   }
   n = std::max(n, full ? 3 : 1);
-  Vertex prev = s;
+  Vertex prev = m_start;
   for (int k = 1; k <= n; ++k) {
-    Vertex p = e;
-    if (k < n || full) {
-      const double t = double(k) / n;
-      const double a = a0 + sweep * t;
-      const double rr = r0 + (r1 - r0) * t;
-      p = Vertex{c.x + rr * std::cos(a), c.y + rr * std::sin(a), 0.0};
-      if (k == n) p = e;
+    Vertex p = full ? m_start : m_end;
+    if (k < n) {
+      const double t = m_t0 + m_sweep * k / n;
+      p = Vertex{m_centre.x + m_u.x * std::cos(t) + m_v.x * std::sin(t),
+                 m_centre.y + m_u.y * std::cos(t) + m_v.y * std::sin(t), 0.0};
     }
     out.push_back(prev);
     out.push_back(p);
     prev = p;
   }
+}
+
+void CShapePolyline::Segments(double, int, std::vector<Vertex>& out) const {
+  if (m_points.size() < 2) return;
+  for (std::size_t i = 0; i + 1 < m_points.size(); ++i) {
+    out.push_back(m_points[i]);
+    out.push_back(m_points[i + 1]);
+  }
+}
+
+void CShapeGroup::Segments(double tolerance, int maxChords, std::vector<Vertex>& out) const {
+  for (const auto& e : m_items) e->Segments(tolerance, maxChords, out);
+}
+
+namespace {
+
+bool ToInt(double v, int& out) {
+  if (!(v > -2147483649.0 && v < 2147483648.0)) return false;  // NaN too
+  out = static_cast<int>(v);
+  return true;
+}
+
+void PushSegment(const Vertex& a, const Vertex& b, std::vector<int>& xy) {
+  int ax, ay, bx, by;
+  if (ToInt(a.x, ax) && ToInt(a.y, ay) && ToInt(b.x, bx) && ToInt(b.y, by)) {
+    xy.push_back(ax);
+    xy.push_back(ay);
+    xy.push_back(bx);
+    xy.push_back(by);
+  }
+}
+
+}  // namespace
+
+void CShapePolyline::IntSegments(double, int, std::vector<int>& xy) const {
+  for (std::size_t i = 0; i + 1 < m_points.size(); ++i) PushSegment(m_points[i], m_points[i + 1], xy);
+}
+
+void CShapeArc::IntSegments(double tolerance, int maxChords, std::vector<int>& xy) const {
+  std::vector<Vertex> chords;
+  Segments(tolerance, maxChords, chords);
+  for (std::size_t i = 0; i + 1 < chords.size(); i += 2) PushSegment(chords[i], chords[i + 1], xy);
+}
+
+void CShapeGroup::IntSegments(double tolerance, int maxChords, std::vector<int>& xy) const {
+  for (const auto& e : m_items) e->IntSegments(tolerance, maxChords, xy);
+}
+
+void ArcToChords(const Vertex& c, const Vertex& s, const Vertex& e, double tolerance,
+                 int maxChords, std::vector<Vertex>& out) {
+  CShapeArc(c, s, e).Segments(tolerance, maxChords, out);
 }
 
 }  // namespace tesmar

@@ -33,6 +33,12 @@ class CShapeEntity {
   virtual void FlattenTo(std::vector<Vertex>&) const {}
   // x' = ax * x + bx, y' = ay * y + by: several of the moves and scales above in one pass.
   virtual void Affine(double, double, double, double) {}
+  // Start-end pairs of straight segments: polylines as they are, arcs as chords whose distance
+  // from the true curve stays below tolerance (at most maxChords per arc).
+  virtual void Segments(double, int, std::vector<Vertex>&) const {}
+  // The same segments as integers x0, y0, x1, y1 (truncated toward zero); a segment with an end
+  // that is not finite or does not fit an int is dropped whole.
+  virtual void IntSegments(double, int, std::vector<int>&) const {}
   // MinX, MinY, MaxX and MaxY in one call, folded into the given running values.
   virtual void Extent(double& minX, double& minY, double& maxX, double& maxY) const;
 };
@@ -56,6 +62,8 @@ class CShapePolyline : public CShapeEntity {
   void FlattenTo(std::vector<Vertex>& out) const override;
   void Extent(double& minX, double& minY, double& maxX, double& maxY) const override;
   void Affine(double ax, double bx, double ay, double by) override;
+  void Segments(double tolerance, int maxChords, std::vector<Vertex>& out) const override;
+  void IntSegments(double tolerance, int maxChords, std::vector<int>& xy) const override;
   void AddPoint(const Vertex& v) { m_points.push_back(v); }
   void Assign(const std::vector<Vertex>& points) { m_points.assign(points.begin(), points.end()); }
   const std::vector<Vertex>& Points() const { return m_points; }
@@ -66,9 +74,8 @@ class CShapePolyline : public CShapeEntity {
 
 class CShapeArc : public CShapeEntity {
  public:
-  // start == end is a full circle.
-  CShapeArc(const Vertex& centre, const Vertex& start, const Vertex& end)
-      : m_centre(centre), m_start(start), m_end(end) {}
+  // Counter-clockwise from start to end about centre; start == end is a full circle.
+  CShapeArc(const Vertex& centre, const Vertex& start, const Vertex& end);
   int Kind() const override { return 1; }
   double MinX() const override;
   double MaxX() const override;
@@ -87,6 +94,8 @@ class CShapeArc : public CShapeEntity {
   void FlattenTo(std::vector<Vertex>& out) const override;
   void Extent(double& minX, double& minY, double& maxX, double& maxY) const override;
   void Affine(double ax, double bx, double ay, double by) override;
+  void Segments(double tolerance, int maxChords, std::vector<Vertex>& out) const override;
+  void IntSegments(double tolerance, int maxChords, std::vector<int>& xy) const override;
 
   const Vertex& Centre() const { return m_centre; }
   // Start and end in counter-clockwise order (a mirror turns the stored order round).
@@ -97,8 +106,14 @@ class CShapeArc : public CShapeEntity {
  private:
   void AxisExtent(int axis, double& lo, double& hi) const;
   void Flip() { m_ccw = !m_ccw; }
+  void Linear(double a, double b, double c, double d);  // (x, y) -> (a x + b y, c x + d y)
   Vertex m_centre, m_start, m_end;
   bool m_ccw = true;
+  // The curve itself: centre + u cos t + v sin t for t from m_t0 over m_sweep. Scales that
+  // differ per axis turn the circle into an ellipse, which u and v follow exactly.
+  Vertex m_u, m_v;
+  double m_t0 = 0.0;
+  double m_sweep = 0.0;
 };
 
 class CShapeGroup : public CShapeEntity {
@@ -120,8 +135,11 @@ class CShapeGroup : public CShapeEntity {
   void FlattenTo(std::vector<Vertex>& out) const override;
   void Extent(double& minX, double& minY, double& maxX, double& maxY) const override;
   void Affine(double ax, double bx, double ay, double by) override;
+  void Segments(double tolerance, int maxChords, std::vector<Vertex>& out) const override;
+  void IntSegments(double tolerance, int maxChords, std::vector<int>& xy) const override;
 
   void Add(std::unique_ptr<CShapeEntity> e) { m_items.push_back(std::move(e)); }
+  void Reserve(std::size_t n) { m_items.reserve(n); }
   int Count() const { return int(m_items.size()); }
   CShapeEntity& At(int i) { return *m_items[std::size_t(i)]; }
   const CShapeEntity& At(int i) const { return *m_items[std::size_t(i)]; }
@@ -132,7 +150,8 @@ class CShapeGroup : public CShapeEntity {
 
 // Turns an arc (counter-clockwise from start to end, start == end a full circle) into chords
 // whose distance from the arc stays below tolerance, at most maxChords of them. Appends the
-// chord ends as start-end pairs. A non-positive or non-finite tolerance gives maxChords.
+// chord ends as start-end pairs. A non-positive or non-finite tolerance gives maxChords. This is
+// how a marked triple of the result array is read back.
 void ArcToChords(const Vertex& centre, const Vertex& start, const Vertex& end, double tolerance,
                  int maxChords, std::vector<Vertex>& out);
 

@@ -36,7 +36,9 @@ class Interpreter {
  public:
   Interpreter(const unsigned char* b, std::size_t n, double unit, bool bigShape, double& scale,
               CShapeGroup& group)
-      : b_(b), n_(n), unit_(unit), big_(bigShape), scale_(scale), group_(group) {}
+      : b_(b), n_(n), unit_(unit), big_(bigShape), scale_(scale), group_(group) {
+    Rescale();
+  }
 
   // Returns the final x of the current point.
   double Run() {
@@ -82,9 +84,11 @@ class Interpreter {
     }
     buf_.clear();
   }
+  // Font units to drawing units: 1 / above times the current scale.
+  void Rescale() { k_ = scale_ / unit_; }
   void MoveBy(double dx, double dy) {
-    cur_.x += dx / unit_ * scale_;
-    cur_.y += dy / unit_ * scale_;
+    cur_.x += dx * k_;
+    cur_.y += dy * k_;
     if (pen_) buf_.push_back(cur_);
   }
   // An arc entity from the current point; counter-clockwise unless sweep is negative, in
@@ -115,7 +119,7 @@ class Interpreter {
   }
   void Bulge(int dx, int dy, int bulge) {
     if (dx == 0 && dy == 0) return;  // no chord: nothing to draw
-    const Vertex end{cur_.x + dx / unit_ * scale_, cur_.y + dy / unit_ * scale_, 0.0};
+    const Vertex end{cur_.x + dx * k_, cur_.y + dy * k_, 0.0};
     if (bulge == 0) {
       if (pen_) {
         Emit();
@@ -164,10 +168,12 @@ class Interpreter {
       case 3:
         if (!U8(u)) return false;
         if (u != 0) scale_ /= u;
+        Rescale();
         return true;
       case 4:
         if (!U8(u)) return false;
         scale_ *= u;
+        Rescale();
         return true;
       case 5:
         saved_ = cur_;
@@ -196,7 +202,7 @@ class Interpreter {
         }
       case 10: {
         if (!U8(u) || !U8(v)) return false;
-        const double radius = u / unit_ * scale_;
+        const double radius = u * k_;
         const int start = (v >> 4) & 7, count = v & 15;
         const double span = (count == 0 || count >= 8 ? 360.0 : count * 45.0) * (v & 0x80 ? -1 : 1);
         CircleArc(radius, start * 45.0, span);
@@ -205,7 +211,7 @@ class Interpreter {
       case 11: {
         unsigned so = 0, eo = 0, hi = 0, lo = 0;
         if (!U8(so) || !U8(eo) || !U8(hi) || !U8(lo) || !U8(v)) return false;
-        const double radius = (256.0 * hi + lo) / unit_ * scale_;
+        const double radius = (256.0 * hi + lo) * k_;
         const int start = (v >> 4) & 7, count = v & 15;
         const double span = (count == 0 ? 360.0 : count * 45.0) * (v & 0x80 ? -1 : 1);
         const double startDeg = start * 45.0 + so * 45.0 / 256.0;
@@ -263,6 +269,7 @@ class Interpreter {
   double unit_;
   bool big_;
   double& scale_;
+  double k_ = 1.0;
   CShapeGroup& group_;
   Vertex cur_{}, saved_{};
   bool pen_ = true;
@@ -346,11 +353,15 @@ int CShapeTextLayout::LayoutText(const _FontDispPurpoAdjParam& param, CShapeGrou
 
   m_missing = 0;
   const int base = group.Count();
+  const std::vector<TextChar> text = SplitText(param.text);
+  group.Reserve(std::size_t(base) + 4 * text.size());
   m_bounds.clear();
   std::vector<Box>& chars = m_charBoxes;  // each character's extent once placed, before scaling
   chars.clear();
+  std::vector<double>& shifts = m_charShifts;  // each character's move along x when placed
+  shifts.clear();
   double runningMaxX = -1e14;
-  for (const TextChar& tc : SplitText(param.text)) {
+  for (const TextChar& tc : text) {
     const int p = group.Count();
     if (!GetShape(tc.code, tc.kind, group)) {
       ++m_missing;
@@ -361,15 +372,17 @@ int CShapeTextLayout::LayoutText(const _FontDispPurpoAdjParam& param, CShapeGrou
       if (q == base) continue;  // nothing drawn yet: a leading blank takes no place
       m_bounds = {base, q};
       chars.push_back(BoundsOf(group, p, q));
+      shifts.push_back(0.0);
       runningMaxX = chars.back().maxX;
       continue;
     }
     Box nb;
+    double d = 0.0;
     if (q > p) {
       // Characters touch: the new one starts where the widest reach of the earlier ones ends.
+      // The move itself is folded into the fit below.
       nb = BoundsOf(group, p, q);
-      const double d = runningMaxX - nb.minX;
-      for (int i = p; i < q; ++i) group.At(i).MoveX(d);
+      d = runningMaxX - nb.minX;
       nb.minX += d;
       nb.maxX += d;
       runningMaxX = std::max(runningMaxX, nb.maxX);
@@ -377,12 +390,13 @@ int CShapeTextLayout::LayoutText(const _FontDispPurpoAdjParam& param, CShapeGrou
     // A character that draws nothing (a blank) still keeps its place.
     m_bounds.push_back(q);
     chars.push_back(nb);
+    shifts.push_back(d);
   }
   const int n = int(m_bounds.size()) - 1;
   if (n <= 0) return m_missing ? 0 : 1;
   const int end = m_bounds.back();
 
-  // Every entity is scaled by 10, moved so that its lowest left lies at (corner0.x, corner1.y),
+  // Every entity is moved to its place, scaled by 10, moved so that its lowest left lies at (corner0.x, corner1.y),
   // fitted to the box about that corner and moved right by its character's gaps. All of these
   // are per-axis scales and moves, so they are done as one transform per character.
   constexpr double kUnit = 10.0;
@@ -411,7 +425,7 @@ int CShapeTextLayout::LayoutText(const _FontDispPurpoAdjParam& param, CShapeGrou
   const double ax = kUnit * sx, ay = kUnit * sy;
   const double by = box.corner0.y + (dy0 - lowerLeft.y) * sy;
   for (int c = 0; c < n; ++c) {
-    const double bx = box.corner0.x + (dx0 - lowerLeft.x) * sx + c * gap;
+    const double bx = ax * shifts[c] + box.corner0.x + (dx0 - lowerLeft.x) * sx + c * gap;
     for (int i = m_bounds[c]; i < m_bounds[c + 1]; ++i) group.At(i).Affine(ax, bx, ay, by);
   }
 

@@ -74,6 +74,7 @@ class CShapeTextLayout {
   int m_missing = 0;
   std::vector<int> m_bounds;
   std::vector<CharBox> m_charBoxes;
+  std::vector<double> m_charShifts;
   _FontDispPurpoAdjParam m_param;
 };
 

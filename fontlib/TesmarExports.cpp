@@ -71,49 +71,6 @@ bool LayOut(_FontDispPurpoAdjParam param, int* status, CShapeGroup& group) {
   return true;
 }
 
-bool ToInt(double v, int& out) {
-  if (!(v > double(INT_MIN) - 1.0 && v < double(INT_MAX) + 1.0)) return false;  // NaN too
-  out = static_cast<int>(v);
-  return true;
-}
-
-bool IsMarked(const Vertex& p) { return p.x > kArcMarker / 2 && p.y > kArcMarker / 2; }
-
-// Reads the result array as pairs and marked arc triples and writes integer segment ends into
-// xy (x, y, x, y ...). A segment with an end that is not finite or not representable is dropped
-// whole, so the pairs stay aligned.
-void ToSegments(const std::vector<Vertex>& pts, double tolerance, std::vector<int>& xy) {
-  xy.clear();
-  xy.reserve(pts.size() * 2);
-  std::vector<Vertex> chords;
-  auto segment = [&xy](const Vertex& a, const Vertex& b) {
-    int ax, ay, bx, by;
-    if (ToInt(a.x, ax) && ToInt(a.y, ay) && ToInt(b.x, bx) && ToInt(b.y, by)) {
-      xy.push_back(ax);
-      xy.push_back(ay);
-      xy.push_back(bx);
-      xy.push_back(by);
-    }
-  };
-  const std::size_t n = pts.size();
-  for (std::size_t i = 0; i < n;) {
-    const Vertex p = pts[i];
-    if (IsMarked(p)) {
-      if (i + 2 >= n) break;
-      const Vertex m{kArcMarker, kArcMarker, 0.0};
-      const Vertex c = p - m, s = pts[i + 1] - m, e = pts[i + 2] - m;
-      chords.clear();
-      ArcToChords(c, s, e, tolerance, kMaxChordsPerArc, chords);
-      for (std::size_t k = 0; k + 1 < chords.size(); k += 2) segment(chords[k], chords[k + 1]);
-      i += 3;
-      continue;
-    }
-    if (i + 1 >= n) break;
-    segment(p, pts[i + 1]);
-    i += 2;
-  }
-}
-
 }  // namespace
 }  // namespace tesmar
 
@@ -159,12 +116,11 @@ TESMAR_API bool dov_TextPloterFormat(int& count, int* xs, int* ys, int capacity,
   CShapeGroup group;
   g_resultPoints.Empty();  // what an earlier ShapePointsArr left there
   if (!LayOut(param, &laid, group)) return false;
-  // The same points ShapePointsArr would give, in a plain vector: pairs and marked arcs.
-  static std::vector<Vertex> pts;  // kept between calls (under the lock) to spare allocations
-  static std::vector<int> xy;
-  pts.clear();
-  group.FlattenTo(pts);
-  ToSegments(pts, chordTolerance, xy);
+  // The strokes ShapePointsArr would give, with every arc turned into chords while the points
+  // are still doubles.
+  static std::vector<int> xy;  // kept between calls (under the lock) to spare allocations
+  xy.clear();
+  group.IntSegments(chordTolerance, kMaxChordsPerArc, xy);
 
   const int needed = int(xy.size() / 2);
   count = needed;

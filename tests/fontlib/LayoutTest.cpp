@@ -178,6 +178,18 @@ TEST(Chords, StayWithinTheToleranceAndTheCap) {
       }
     }
   }
+  // A circle fitted with different factors per axis becomes an ellipse, and so do its chords.
+  tesmar::CShapeArc circle(c, s, s);
+  circle.ScaleAboutXY(2.0, 0.5, Vertex{0, 0, 0}, Vertex{0, 0, 0});
+  circle.Rotate(Vertex{0, 0, 0}, 0.3);
+  circle.Rotate(Vertex{0, 0, 0}, -0.3);
+  std::vector<Vertex> ellipse;
+  circle.Segments(0.5, tesmar::kMaxChordsPerArc, ellipse);
+  ASSERT_FALSE(ellipse.empty());
+  for (const Vertex& p : ellipse) {
+    const double u = (p.x - 20) / 200, v = (p.y - 5) / 50;
+    EXPECT_NEAR(u * u + v * v, 1.0, 1e-9);
+  }
   std::vector<Vertex> none;
   tesmar::ArcToChords(c, c, c, 1.0, 64, none);
   tesmar::ArcToChords(c, {NAN, 0, 0}, s, 1.0, 64, none);

@@ -1,0 +1,1 @@
+DT#LBabc#PU1,1;DT

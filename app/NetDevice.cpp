@@ -370,7 +370,14 @@ DeviceLease::DeviceLease(int port) {
   link->parkRequested = true;
   link->changed.notify_all();
   link->wake.Signal();
-  link->changed.wait(lock, [&] { return link->parked || link->dead; });
+  // The loop may be inside a report to the view; on the view's thread that report is served
+  // here, so taking a connection never waits on itself.
+  while (!link->parked && !link->dead) {
+    link->changed.wait_for(lock, std::chrono::milliseconds(5));
+    lock.unlock();
+    ServeWaitingReports();
+    lock.lock();
+  }
   if (!link->parked) {
     link->parkRequested = false;
     return;

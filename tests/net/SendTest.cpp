@@ -192,3 +192,31 @@ TEST_F(SendTest, LimitsEndJobsOnGoneMachinesOnly) {
   }
 }
 }  // namespace
+
+namespace {
+TEST_F(NetTest, StateQueryAsksAgainWhileBusyAndJobExchangeAnswersKeepAlives) {
+  StartDeviceListener(1);
+  int m = Connect(port1);
+  ASSERT_TRUE(Online1());
+  const std::string query("\xA5\x0C\x04\x00\x00\x00\x00\xB2", 8);
+  g_sending = 1;
+  {
+    DeviceLease lease(1);
+    ASSERT_NE(lease.link(), nullptr);
+    auto state = std::async(std::launch::async, [&] { return QueryDeviceState(*lease.link()); });
+    EXPECT_EQ(ReadBytes(m, 8), query);
+    SendBytes(m, {0xA5, 0x0D, 0x04, 0x00, 0x00, 0x00, 0x00, 0xB2});  // busy
+    EXPECT_EQ(ReadBytes(m, 8), query);
+    SendBytes(m, {0xA5, 0x0D, 0x04, 0x00, 0x00, 0x00, 0x01, 0xB2});  // ready
+    EXPECT_EQ(state.get(), 1);
+    EXPECT_EQ(g_printState, kPrintFilePrinting);
+
+    auto exchange = std::async(std::launch::async, [&] { return DeviceSocketExchange(*lease.link()); });
+    SendBytes(m, {0xA5, 0x09, 0x04, 0x00, 0x00, 0x00, 0x00, 0xB2, 0xA5, 0x01, 0x04, 0x00, 0x00, 0x00, 0x00, 0xB2});
+    EXPECT_EQ(ReadBytes(m, 8), kKeepAliveAnswerText);
+    EXPECT_EQ(exchange.get(), 100);
+  }
+  g_sending = 0;
+  TcpClose(m);
+}
+}  // namespace

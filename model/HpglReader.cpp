@@ -90,19 +90,17 @@ float ParseFloat(std::string_view field) {
 int ReadFloats(std::string_view params, float* out, int max) {
   int count = 0;
   ForEachField(params, [&](std::string_view f) {
-    if (count < max) out[count] = ParseFloat(f);
-    ++count;
+    if (count < max) out[count++] = ParseFloat(f);
   });
-  return count < max ? count : max;
+  return count;
 }
 
 int ReadInts(std::string_view params, int32_t* out, int max) {
   int count = 0;
   ForEachField(params, [&](std::string_view f) {
-    if (count < max) out[count] = ParseInt(f);
-    ++count;
+    if (count < max) out[count++] = ParseInt(f);
   });
-  return count < max ? count : max;
+  return count;
 }
 
 // Element divisor of a unit factor (millimetres per plotter unit); the nominal factor gives

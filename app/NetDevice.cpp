@@ -4,6 +4,7 @@
 // can be ended through the connection's wake event.
 #include "app/NetDevice.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "app/AppGlobals.h"
@@ -63,6 +64,15 @@ bool StopRequested(DeviceLink& link) {
 bool SilentTooLong(const DeviceLink& link) {
   return link.sawKeepAlive &&
          Clock::now() - link.lastByte > std::chrono::milliseconds(g_deviceSilenceLimitMs.load());
+}
+
+// The next wait for data: the usual 3 seconds, ending early at the silence limit of a machine
+// that has shown it sends keep-alives.
+int WaitSlice(const DeviceLink& link) {
+  if (!link.sawKeepAlive) return kFrameWaitMs;
+  auto left = std::chrono::milliseconds(g_deviceSilenceLimitMs.load()) - (Clock::now() - link.lastByte);
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1;
+  return static_cast<int>(std::clamp<long long>(ms, 1, kFrameWaitMs));
 }
 
 // Waits (on the control's wake event) for ms or until the listener is stopped.
@@ -161,7 +171,7 @@ int ConnectionLoop(DeviceLink& link) {
         break;
       }
     }
-    switch (TcpWaitReadable(link.socket, &link.wake, kFrameWaitMs)) {
+    switch (TcpWaitReadable(link.socket, &link.wake, WaitSlice(link))) {
       case TcpWait::kWoken:
         link.wake.Drain();
         continue;
@@ -463,7 +473,7 @@ int WaitDeviceFrame(DeviceLink& link) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     int result = 0;
     if (decide(&result)) return result;
-    switch (ReadMore(link, kFrameWaitMs)) {
+    switch (ReadMore(link, WaitSlice(link))) {
       case Got::kData:
         if (decide(&result)) return result;
         break;
@@ -501,7 +511,7 @@ int DeviceSocketExchange(DeviceLink& link) {
       }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    Got got = ReadMore(link, kFrameWaitMs);
+    Got got = ReadMore(link, WaitSlice(link));
     if (got == Got::kClosed) {
       MarkDead(link);
       return -1;
@@ -528,7 +538,7 @@ int QueryDeviceState(DeviceLink& link) {
   if (!sendQuery()) return 0;
   for (;;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    Got got = link.frames.Buffered() >= 8 ? Got::kData : ReadMore(link, kFrameWaitMs);
+    Got got = link.frames.Buffered() >= 8 ? Got::kData : ReadMore(link, WaitSlice(link));
     if (got == Got::kStopped) return 0;
     if (got == Got::kClosed) {
       ViewStatus(6, 18);

@@ -161,6 +161,8 @@ inline std::string PageName(int i, bool whole = true) {
 // A page of about `size` bytes of plot text, ending in "PG;".
 inline std::string Page(int number, std::size_t size) {
   std::string page = "IN;SP1;PU" + std::to_string(number) + ",0;";
-  while (page.size() + 3 < size) page += "PD" + std::to_string(page.size() % 9973) + ",40;";
+  std::string strokes = "PD" + std::to_string(number % 9973) + ",40;PD13,4" + std::to_string(number % 10) + ";";
+  while (strokes.size() < size) strokes += strokes;
+  if (page.size() + 3 < size) page += strokes.substr(0, size - 3 - page.size());
   return page + "PG;";
 }

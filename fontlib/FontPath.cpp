@@ -1,5 +1,5 @@
 // Case-insensitive lookup of font paths: the exact path is tried first (one stat), and only a
-// miss walks the folders, one directory listing per component that does not match as written.
+// miss lists folders: the file's own folder, and further up only folders missing as written.
 #include "fontlib/FontPath.h"
 
 #include <dirent.h>
@@ -41,40 +41,32 @@ std::string JoinFontPath(const std::string& folder, const std::string& name) {
 
 std::string ResolveNoCase(const std::string& path) {
   if (path.empty() || Exists(path)) return path;
-  std::string done;
-  std::string part;
-  std::string candidate;
-  std::size_t pos = 0;
-  if (path.front() == '/') {
-    done.push_back('/');
-    pos = 1;
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  const std::size_t slash = trimmed.find_last_of('/');
+  const std::string name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+  std::string parent = slash == std::string::npos ? std::string() : trimmed.substr(0, slash + 1);
+  if (name.empty()) return path;
+  // Only the folders that do not exist as written are looked for, from the nearest one up.
+  if (!parent.empty() && !Exists(parent)) {
+    const std::string found = ResolveNoCase(parent);
+    if (found == parent) return path;
+    parent = found;
+    if (parent.back() != '/') parent.push_back('/');
   }
-  while (pos < path.size()) {
-    std::size_t next = path.find('/', pos);
-    if (next == std::string::npos) next = path.size();
-    part.assign(path, pos, next - pos);
-    const bool last = next >= path.size();
-    pos = next + 1;
-    if (part.empty()) continue;
-    candidate.assign(done).append(part);
-    if (!Exists(candidate)) {
-      bool found = false;
-      if (DIR* d = ::opendir(done.empty() ? "." : done.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-          if (SameNoCase(e->d_name, part)) {
-            candidate.assign(done).append(e->d_name);
-            found = true;
-            break;
-          }
-        }
-        ::closedir(d);
+  std::string result;
+  if (DIR* d = ::opendir(parent.empty() ? "." : parent.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      if (SameNoCase(e->d_name, name)) {
+        result.assign(parent).append(e->d_name);
+        break;
       }
-      if (!found) return path;
     }
-    done.swap(candidate);
-    if (!last || path.back() == '/') done.push_back('/');
+    ::closedir(d);
   }
-  return done;
+  if (result.empty()) return path;
+  if (path.back() == '/') result.push_back('/');
+  return result;
 }
 
 }  // namespace tesmar

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -143,6 +144,34 @@ TEST(Export, FontsInAFolderWithABigFontNamedInAnotherCase) {
   // The integer export empties the shared array after each call.
   Plot("I", 2000, folder.c_str());
   EXPECT_FALSE(pts->HasBlocks());
+
+  // No big-font name: "RuvoFont.shx" of the same folder.
+  EXPECT_EQ(Plot("\xd6\xd0", 2000, folder.c_str()).status, TESMAR_MISSING_CHARS);
+  dir.Write("RuvoFont.shx", BigFont({{0xd6d0, std::string{char(2), char(1), char(8), char(10), char(10)}}}));
+  EXPECT_EQ(Plot("\xd6\xd0", 2000, folder.c_str()).status, TESMAR_DONE);
+}
+
+TEST(Export, ShapePointsArrRefusesEmptyAndUnterminatedFields) {
+  int status = -1;
+  _FontDispPurpoAdjParam p(0, 0);
+  p.text[0] = 0;
+  EXPECT_EQ(ShapePointsArr(p, &status), nullptr);
+  EXPECT_EQ(status, TESMAR_REFUSED);
+  using Field = char(_FontDispPurpoAdjParam::*)[256];
+  for (Field field : {&_FontDispPurpoAdjParam::text, &_FontDispPurpoAdjParam::bigFontFile,
+                      &_FontDispPurpoAdjParam::fontFolder}) {
+    _FontDispPurpoAdjParam q(0, 0);
+    std::memset(q.*field, 'A', sizeof(q.*field));  // no NUL anywhere
+    EXPECT_EQ(ShapePointsArr(q, &status), nullptr);
+  }
+  _FontDispPurpoAdjParam ok(0, 0);
+  std::snprintf(ok.text, sizeof ok.text, "AB");
+  std::snprintf(ok.fontFolder, sizeof ok.fontFolder, "FONTS");
+  CSArray<Vertex>* pts = ShapePointsArr(ok, &status);
+  ASSERT_NE(pts, nullptr);
+  EXPECT_EQ(status, TESMAR_DONE);
+  EXPECT_GT(pts->GetCount(), 0);
+  EXPECT_EQ(pts->GetCount() % 2, 0);
 }
 
 TEST(Export, GetExePathIsTheLibrarysOwnFolder) {

@@ -40,6 +40,51 @@ void CShapeEntity::Extent(double& minX, double& minY, double& maxX, double& maxY
 
 // ---- polyline
 
+namespace {
+
+// Freed polyline blocks of this thread, handed out again before asking the allocator.
+struct PolylinePool {
+  std::vector<void*> free;
+  ~PolylinePool() {
+    for (void* p : free) ::operator delete(p);
+  }
+};
+thread_local PolylinePool t_polylinePool;
+// Under AddressSanitizer every block goes back to the allocator, so that a use after free of a
+// polyline is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kPoolLimit = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kPoolLimit = 0;
+#else
+constexpr std::size_t kPoolLimit = 4096;
+#endif
+#else
+constexpr std::size_t kPoolLimit = 4096;
+#endif
+
+}  // namespace
+
+void* CShapePolyline::operator new(std::size_t size) {
+  auto& pool = t_polylinePool.free;
+  if (size == sizeof(CShapePolyline) && !pool.empty()) {
+    void* p = pool.back();
+    pool.pop_back();
+    return p;
+  }
+  return ::operator new(size);
+}
+
+void CShapePolyline::operator delete(void* p, std::size_t size) {
+  auto& pool = t_polylinePool.free;
+  if (size == sizeof(CShapePolyline) && pool.size() < kPoolLimit) {
+    pool.push_back(p);
+    return;
+  }
+  ::operator delete(p);
+}
+
 double CShapePolyline::MinX() const {
   double v = 1e14;
   for (const auto& p : m_points) v = std::min(v, p.x);

@@ -43,8 +43,57 @@ class CShapeEntity {
   virtual void Extent(double& minX, double& minY, double& maxX, double& maxY) const;
 };
 
+// The points of a polyline: most strokes of a glyph have a handful, so the first few live
+// inside the polyline itself and only longer strokes take memory of their own.
+class PointList {
+ public:
+  PointList() = default;
+  PointList(const PointList&) = delete;
+  PointList& operator=(const PointList&) = delete;
+  ~PointList() { delete[] m_heap; }
+
+  std::size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  Vertex* begin() { return m_data; }
+  Vertex* end() { return m_data + m_size; }
+  const Vertex* begin() const { return m_data; }
+  const Vertex* end() const { return m_data + m_size; }
+  Vertex& operator[](std::size_t i) { return m_data[i]; }
+  const Vertex& operator[](std::size_t i) const { return m_data[i]; }
+  void push_back(const Vertex& v) {
+    if (m_size == m_capacity) Grow(m_capacity * 2);
+    m_data[m_size++] = v;
+  }
+  void assign(const Vertex* first, const Vertex* last) {
+    const std::size_t n = std::size_t(last - first);
+    if (n > m_capacity) Grow(n);
+    for (std::size_t i = 0; i < n; ++i) m_data[i] = first[i];
+    m_size = n;
+  }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  void Grow(std::size_t capacity) {
+    Vertex* bigger = new Vertex[capacity];
+    for (std::size_t i = 0; i < m_size; ++i) bigger[i] = m_data[i];
+    delete[] m_heap;
+    m_heap = bigger;
+    m_data = bigger;
+    m_capacity = capacity;
+  }
+  Vertex m_inline[kInline];
+  Vertex* m_heap = nullptr;
+  Vertex* m_data = m_inline;
+  std::size_t m_size = 0;
+  std::size_t m_capacity = kInline;
+};
+
 class CShapePolyline : public CShapeEntity {
  public:
+  // Polylines are made and dropped by the hundred for every label: they come from a pool.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
+
   int Kind() const override { return 2; }
   double MinX() const override;
   double MaxX() const override;
@@ -65,11 +114,13 @@ class CShapePolyline : public CShapeEntity {
   void Segments(double tolerance, int maxChords, std::vector<Vertex>& out) const override;
   void IntSegments(double tolerance, int maxChords, std::vector<int>& xy) const override;
   void AddPoint(const Vertex& v) { m_points.push_back(v); }
-  void Assign(const std::vector<Vertex>& points) { m_points.assign(points.begin(), points.end()); }
-  const std::vector<Vertex>& Points() const { return m_points; }
+  void Assign(const std::vector<Vertex>& points) {
+    m_points.assign(points.data(), points.data() + points.size());
+  }
+  const PointList& Points() const { return m_points; }
 
  private:
-  std::vector<Vertex> m_points;
+  PointList m_points;
 };
 
 class CShapeArc : public CShapeEntity {

@@ -118,24 +118,46 @@ struct Box {
   }
 };
 
-// Per piece 1..count: the box over its lines, the single-precision running sum of their
-// lengths in list order (the same additions as summing one piece alone) and its lines in
-// list order. One walk over the points serves the nesting test and the marking.
+// Per piece 1..count: the box over its lines, its lines in list order, and whether the
+// single-precision running sum of their lengths in list order reaches the outer-contour
+// minimum. Sums of non-negative lengths never fall, so a piece is known to reach it as soon
+// as a partial sum passes it by a clear margin; only pieces that stay near or below it are
+// summed in full with the line's own GetLength, the very additions of summing it alone.
 struct PieceStats {
   std::vector<Box> boxes;
   std::vector<float> lengths;
+  std::vector<uint8_t> longEnough;
   std::vector<std::vector<CBRPattern*>> lines;
 };
 
+constexpr float kOuterMinLength = static_cast<float>(kOuterMinMm) * kUnitsPerMm;
+
 PieceStats CollectPieceStats(PatternList& l, std::size_t count) {
   PieceStats s{std::vector<Box>(count + 1), std::vector<float>(count + 1, 0.0f),
-               std::vector<std::vector<CBRPattern*>>(count + 1)};
+               std::vector<uint8_t>(count + 1, 0), std::vector<std::vector<CBRPattern*>>(count + 1)};
+  constexpr float kClearlyLonger = kOuterMinLength + 1.0f;
   for (CBRPattern& p : l) {
     if (p.m_pieceId < 1 || static_cast<std::size_t>(p.m_pieceId) > count || !p.IsLine()) continue;
     const std::size_t id = static_cast<std::size_t>(p.m_pieceId);
-    s.lengths[id] += p.GetLine()->GetLength();
-    s.boxes[id].Add(*p.GetLine());
+    const CBRLine& line = *p.GetLine();
+    s.boxes[id].Add(line);
     s.lines[id].push_back(&p);
+    if (s.longEnough[id]) continue;
+    const float before = s.lengths[id];
+    float prefix = 0.0f;
+    for (std::size_t i = 1; i < line.m_points.size(); ++i) {
+      const double dx = static_cast<double>(line.m_points[i].x) - line.m_points[i - 1].x;
+      const double dy = static_cast<double>(line.m_points[i].y) - line.m_points[i - 1].y;
+      prefix += static_cast<float>(std::sqrt(dx * dx + dy * dy));
+      if (before + prefix > kClearlyLonger) {
+        s.longEnough[id] = 1;
+        break;
+      }
+    }
+    if (!s.longEnough[id]) {
+      s.lengths[id] = before + line.GetLength();
+      s.longEnough[id] = s.lengths[id] >= kOuterMinLength;
+    }
   }
   return s;
 }
@@ -328,14 +350,21 @@ bool CutCornersAt(CBRLine& line, CBRCoordinate a, CBRCoordinate b) {
 
 // ---- open lines ----
 
-std::vector<CBRPattern*> CollectOpenLines(CBRHPGLFile& file, PatternList* list, bool allLines) {
-  std::vector<CBRPattern*> open;
+namespace {
+
+// CollectOpenLines as list positions; anyChained tells whether some line of the list already
+// has linked pieces.
+std::vector<PatternIter> OpenLinePositions(PatternList& l, bool allLines, bool& anyChained) {
+  std::vector<PatternIter> open;
+  anyChained = false;
   CBRCoordinate s{0, 0}, e{0, 0};
-  for (CBRPattern& p : file.List(list)) {
-    const CBRLine* line = p.GetLine();
-    if (!line || !IsLineKind(p.m_kind) || line->m_points.empty()) continue;
+  for (PatternIter it = l.begin(); it != l.end(); ++it) {
+    const CBRLine* line = it->GetLine();
+    if (!line || !IsLineKind(it->m_kind)) continue;
+    if (line->m_next) anyChained = true;
+    if (line->m_points.empty()) continue;
     if (allLines) {
-      open.push_back(&p);
+      open.push_back(it);
       continue;
     }
     if (line->m_command == "PU") {
@@ -348,8 +377,31 @@ std::vector<CBRPattern*> CollectOpenLines(CBRHPGLFile& file, PatternList* list, 
       s = line->m_points.front();
       e = line->m_points.back();
     }
-    if (s != e) open.push_back(&p);
+    if (s != e) open.push_back(it);
   }
+  return open;
+}
+
+// UnchainLines for one element: its linked pieces become elements right after it.
+void UnchainAt(PatternList& l, PatternIter it) {
+  CBRLine* piece = it->GetLine()->m_next;
+  it->GetLine()->m_next = nullptr;
+  const PatternIter next = std::next(it);
+  while (piece) {
+    CBRLine* following = piece->m_next;
+    piece->m_next = nullptr;
+    l.insert(next, CBRPattern(kKindLine, std::move(*piece), it->m_pieceId));
+    delete piece;
+    piece = following;
+  }
+}
+
+}  // namespace
+
+std::vector<CBRPattern*> CollectOpenLines(CBRHPGLFile& file, PatternList* list, bool allLines) {
+  bool anyChained = false;
+  std::vector<CBRPattern*> open;
+  for (PatternIter it : OpenLinePositions(file.List(list), allLines, anyChained)) open.push_back(&*it);
   return open;
 }
 
@@ -467,7 +519,13 @@ void ReleaseBridges(CBRHPGLFile& file, PatternList* list) {
 }
 
 void ProcessOpenLines(CBRHPGLFile& file, PatternList* list, const PassLimits& limits) {
-  std::vector<CBRPattern*> open = CollectOpenLines(file, list, false);
+  PatternList& l = file.List(list);
+  bool anyChained = false;
+  const std::vector<PatternIter> openAt = OpenLinePositions(l, false, anyChained);
+  std::vector<CBRPattern*> open;
+  open.reserve(openAt.size());
+  for (PatternIter it : openAt) open.push_back(&*it);
+  std::vector<std::size_t> cutLines;
   {
     ChainTable table(std::max(limits.chainRecords, limits.openEndRecords));
     std::size_t records = 0;
@@ -515,14 +573,19 @@ void ProcessOpenLines(CBRHPGLFile& file, PatternList* list, const PassLimits& li
       if (q < 0) continue;
       CutCornersAt(*open[static_cast<std::size_t>(q)]->GetLine(), rec.Start(), rec.End());
       taken[static_cast<std::size_t>(q)] = 1;
+      cutLines.push_back(static_cast<std::size_t>(q));
     }
   }
-  UnchainLines(file, list);
-  open.clear();
-  open.shrink_to_fit();
+  // Unchaining works on each line alone, so when only this step made chains it is enough to
+  // visit the lines it cut.
+  if (anyChained) {
+    UnchainLines(file, list);
+  } else {
+    for (std::size_t q : cutLines) UnchainAt(l, openAt[q]);
+  }
   SetEndJoins(file, list, limits);
   // Counts only fall while lines are released, so one index of the counted ends serves both.
-  JoinRelease lines(file.List(list));
+  JoinRelease lines(l);
   ReleaseDangling(lines);
   ReleaseBridgeLines(lines);
 }
@@ -613,13 +676,18 @@ void ChainSegments(CBRHPGLFile& file, PatternList* list, ChainTable& table, std:
     for (int k = 0; k < (a == b ? 1 : 2); ++k) {
       const uint32_t id = cellIds.Insert(k == 0 ? a : b, static_cast<uint32_t>(cells.size()));
       if (id == cells.size()) cells.emplace_back();
-      std::vector<int>& c = cells[id];
-      if (c.empty() || c.back() != p) c.push_back(p);
+      std::vector<int>& c = cells[id];  // kept ascending, each record once
+      auto at = std::lower_bound(c.begin(), c.end(), p);
+      if (at == c.end() || *at != p) c.insert(at, p);
     }
   };
   for (int p = 1; p <= last; ++p)
     if (!RecordClosed(table.Piece(p))) enter(p);
 
+  auto meetsRecord = [](const ChainRecord& a, const ChainRecord& b) {
+    return IsNear(a.Start(), b.Start()) || IsNear(a.Start(), b.End()) || IsNear(a.End(), b.Start()) ||
+           IsNear(a.End(), b.End());
+  };
   // The smallest open record j > after that meets record i's current ends.
   auto nextMeeting = [&](int i, int after) {
     const ChainRecord ri = table.Piece(i);
@@ -632,18 +700,25 @@ void ChainSegments(CBRHPGLFile& file, PatternList* list, ChainTable& table, std:
           const int64_t id = cellIds.Find(PackPoint(cx, cy));
           if (id < 0) continue;
           std::vector<int>& c = cells[static_cast<std::size_t>(id)];
-          std::size_t w = 0;
-          for (std::size_t r = 0; r < c.size(); ++r) {
-            const int j = c[r];
+          std::size_t skipped = 0;
+          for (auto r = std::upper_bound(c.begin(), c.end(), after); r != c.end(); ++r) {
+            const int j = *r;
+            if (best != 0 && j >= best) break;
             const ChainRecord& rj = table.Piece(j);
-            if (rj == kChainCleared) continue;  // merged away for good
-            c[w++] = j;
-            if (j <= after || (best != 0 && j >= best) || RecordClosed(rj)) continue;
-            if (IsNear(ri.Start(), rj.Start()) || IsNear(ri.Start(), rj.End()) ||
-                IsNear(ri.End(), rj.Start()) || IsNear(ri.End(), rj.End()))
+            if (rj == kChainCleared) {  // merged away for good
+              ++skipped;
+              continue;
+            }
+            if (RecordClosed(rj)) continue;
+            if (meetsRecord(ri, rj)) {
               best = j;
+              break;
+            }
           }
-          c.resize(w);
+          // Records merged away pile up behind the scan; drop them once they are many.
+          if (skipped > 8 && skipped * 4 > c.size())
+            c.erase(std::remove_if(c.begin(), c.end(), [&](int j) { return table.Piece(j) == kChainCleared; }),
+                    c.end());
         }
       }
     }
@@ -663,11 +738,19 @@ void ChainSegments(CBRHPGLFile& file, PatternList* list, ChainTable& table, std:
     src.shrink_to_fit();
   };
 
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (int i = 1; i <= last; ++i) {
+  // Full passes until one merges nothing. A record whose ends stayed as they were and that
+  // meets no record with a higher number whose ends moved found nothing in the last pass and
+  // finds nothing in the next (records above it change only in their own turn, after its
+  // scan), so each pass after the first visits only the records that merged and those that
+  // meet one of them from below.
+  std::vector<int> order;
+  for (int p = 1; p <= last; ++p) order.push_back(p);
+  std::vector<int> merged;
+  while (!order.empty()) {
+    merged.clear();
+    for (int i : order) {
       if (RecordClosed(table.Piece(i))) continue;
+      bool any = false;
       for (int j = nextMeeting(i, i); j != 0; j = nextMeeting(i, j)) {
         ChainRecord& ri = table.Piece(i);
         ChainRecord& rj = table.Piece(j);
@@ -685,9 +768,31 @@ void ChainSegments(CBRHPGLFile& file, PatternList* list, ChainTable& table, std:
         renumber(j, i);
         rj = kChainCleared;
         enter(i);
-        changed = true;
+        any = true;
+      }
+      if (any) merged.push_back(i);
+    }
+    order = merged;
+    for (int d : merged) {
+      const ChainRecord rd = table.Piece(d);
+      for (CBRCoordinate q : {rd.Start(), rd.End()}) {
+        const int64_t x0 = NearCell(int64_t{q.x} - 2), x1 = NearCell(int64_t{q.x} + 2);
+        const int64_t y0 = NearCell(int64_t{q.y} - 2), y1 = NearCell(int64_t{q.y} + 2);
+        for (int64_t cx = x0; cx <= x1; ++cx) {
+          for (int64_t cy = y0; cy <= y1; ++cy) {
+            const int64_t id = cellIds.Find(PackPoint(cx, cy));
+            if (id < 0) continue;
+            for (int p : cells[static_cast<std::size_t>(id)]) {
+              if (p >= d) break;
+              const ChainRecord& rp = table.Piece(p);
+              if (!RecordClosed(rp) && meetsRecord(rp, rd)) order.push_back(p);
+            }
+          }
+        }
       }
     }
+    std::sort(order.begin(), order.end());
+    order.erase(std::unique(order.begin(), order.end()), order.end());
   }
 }
 
@@ -791,11 +896,10 @@ void ClassifyPieces(CBRHPGLFile& file, PatternList* list, ChainTable& table, std
   // Kinds change nothing in the boxes, lengths or members, so one walk serves both steps.
   const PieceStats stats = CollectPieceStats(file.List(list), count);
   DropNested(table, count, stats.boxes, limits);
-  const float minLength = static_cast<float>(kOuterMinMm) * kUnitsPerMm;
   for (std::size_t p = 1; p <= count; ++p) {
     const ChainRecord& r = table.Piece(static_cast<int>(p));
     const bool cleared = r == kChainCleared;
-    if (stats.lengths[p] < minLength) continue;
+    if (!stats.longEnough[p]) continue;
     if (!cleared && RecordClosed(r)) {
       const Box& b = stats.boxes[p];
       for (CBRPattern* e : stats.lines[p]) {

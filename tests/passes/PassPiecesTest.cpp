@@ -199,6 +199,19 @@ TEST(PiecePasses, BoxesOfAnEarlierFileAreGoneAfterTheNextLoad) {
   EXPECT_TRUE(g_outerContourBoxes.empty());
 }
 
+TEST(PiecePasses, PassesOnACopyMarkTheCopyAndLeaveTheFileListAlone) {
+  Model m;
+  m.Add(fixture::RectangleStrokes(0, 0, 400, 400));
+  PatternList copy;
+  m.file.CopyPatterns(nullptr, &copy);
+  RunPiecePasses(m.file, &copy);
+  for (const CBRPattern& p : copy) EXPECT_EQ(p.m_kind, kKindOuterContour);
+  for (const CBRPattern& p : m.l) {
+    EXPECT_EQ(p.m_kind, kKindLine);
+    EXPECT_EQ(p.m_pieceId, 0);
+  }
+}
+
 TEST(CornerCut, CutsOnlyRealTurnsAtTheGivenPoints) {
   const CBRCoordinate v{100, 0};
   struct Case {

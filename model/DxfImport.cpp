@@ -22,6 +22,9 @@ constexpr int kMaxInsertDepth = 64;
 // Block expansions per drawing: far beyond real drawings, and it stops blocks that insert
 // (empty) blocks many times over from running for ever.
 constexpr long long kMaxExpansions = 1000000;
+// Insert references visited and block points placed per drawing, so that expansions that write
+// nothing (references to missing blocks, points placed out of range) stay bounded too.
+constexpr long long kMaxPlacementWork = 20000000;
 
 struct Placement {  // p' = (a x + b y + tx, c x + d y + ty)
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -32,9 +35,12 @@ struct Placement {  // p' = (a x + b y + tx, c x + d y + ty)
   }
 };
 
+struct Block;
+
 struct InsertRef {
   std::string name;
   double ix = 0, iy = 0, sx = 1, sy = 1, rotation = 0;  // plotter units, factors, degrees
+  const Block* target = nullptr;  // resolved when the BLOCKS section is complete
 };
 
 struct Block {
@@ -113,6 +119,7 @@ class Importer {
   std::size_t blockPoints_ = 0;
   std::size_t blockPointBudget_;
   long long expansions_ = 0;
+  long long placementWork_ = 0;
   bool tooLarge_ = false;
 };
 
@@ -194,6 +201,11 @@ void Importer::WriteInsertedBlock(const Block& block, const Placement& m, int de
   std::size_t begin = 0;
   for (std::size_t end : block.ends) {
     if (out_.overflow()) return;
+    placementWork_ += static_cast<long long>(end - begin);
+    if (placementWork_ > kMaxPlacementWork) {
+      tooLarge_ = true;
+      return;
+    }
     placed_.clear();
     bool inRange = true;
     for (std::size_t k = begin; k < end; ++k) {
@@ -212,7 +224,11 @@ void Importer::WriteInsertedBlock(const Block& block, const Placement& m, int de
   expanding_.push_back(&block);
   for (const InsertRef& ref : block.inserts) {
     if (out_.overflow() || tooLarge_) break;
-    const Block* inner = FindBlock(ref.name);
+    if (++placementWork_ > kMaxPlacementWork) {
+      tooLarge_ = true;
+      break;
+    }
+    const Block* inner = ref.target;
     if (!inner) continue;
     bool cycle = false;
     for (const Block* open : expanding_) cycle = cycle || open == inner;
@@ -260,6 +276,8 @@ DxfResult Importer::Run(std::string_view text) {
       return Fail(DxfStatus::Truncated, "the file ends inside a block definition");
     if (tooLarge_) return Fail(DxfStatus::TooLarge, "the drawing is too large to convert");
   }
+  for (auto& entry : blocks_)
+    for (InsertRef& ref : entry.second.inserts) ref.target = FindBlock(ref.name);
   for (;;) {
     if (!in_.ReadDxfGroup(g))
       return Fail(DxfStatus::MissingSection, "the drawing has no ENTITIES section");

@@ -251,7 +251,14 @@ TEST(DxfInsert, RunawayExpansionStopsAsTooLarge) {
   const Converted big = Convert(Drawing("AC1015", "0\nINSERT\n2\nL3\n10\n0\n20\n0\n", lines), 20000);
   EXPECT_EQ(big.result.status, DxfStatus::TooLarge);
   EXPECT_TRUE(big.guardIntact);
-  EXPECT_EQ(sink.shown, (std::vector<std::pair<int, int>>{{8, 1}, {8, 1}}));
+  // References to a missing block, visited ten thousand times over, are bounded work too.
+  std::string missing = "0\nBLOCK\n2\nU\n";
+  for (int i = 0; i < 5000; ++i) missing += "0\nINSERT\n2\nNOSUCH\n10\n0\n20\n0\n";
+  missing += "0\nENDBLK\n" + std::string(TenInserts("V1", "U")) + TenInserts("V2", "V1") +
+             TenInserts("V3", "V2") + TenInserts("V4", "V3");
+  const Converted refs = Convert(Drawing("AC1015", std::string(kLine12) + "0\nINSERT\n2\nV4\n10\n0\n20\n0\n", missing));
+  EXPECT_EQ(refs.result.status, DxfStatus::TooLarge);
+  EXPECT_EQ(sink.shown, (std::vector<std::pair<int, int>>{{8, 1}, {8, 1}, {8, 1}}));
 }
 
 TEST(DxfFailures, NoDrawingFailsWithOneMessage) {

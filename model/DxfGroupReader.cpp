@@ -73,10 +73,16 @@ bool DxfGroupReader::ReadDxfGroup(DxfGroup& group) {
   return true;
 }
 
+// Leading white space and a '+' sign are skipped, as atof and atoi do.
+static const char* SkipLead(const char* first, const char* last) {
+  while (first != last && (*first == '\t' || *first == ' ' || *first == '\v' || *first == '\f')) ++first;
+  if (first != last && *first == '+' && first + 1 != last && first[1] != '-') ++first;
+  return first;
+}
+
 double DxfAtof(std::string_view text) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (first != last && *first == '+') ++first;
+  const char* last = text.data() + text.size();
+  const char* first = SkipLead(text.data(), last);
   double value = 0.0;
   auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) {
@@ -90,9 +96,8 @@ double DxfAtof(std::string_view text) {
 }
 
 int DxfAtoi(std::string_view text) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (first != last && *first == '+') ++first;
+  const char* last = text.data() + text.size();
+  const char* first = SkipLead(text.data(), last);
   int value = 0;
   auto [ptr, ec] = std::from_chars(first, last, value);
   if (ec != std::errc()) return 0;

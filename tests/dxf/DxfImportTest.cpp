@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DxfGroupReader.h"
 #include "model/DxfHpglOut.h"
 #include "tests/dxf/DxfTestSupport.h"
 
@@ -347,6 +348,21 @@ TEST(DxfOutputBound, NeverWritesPastTheBuffer) {
   // A radius that would need far more points than the buffer holds stops before sampling them.
   const Converted huge = Convert(Drawing("AC1015", "0\nCIRCLE\n10\n0\n20\n0\n40\n50000000\n"));
   EXPECT_EQ(huge.result.status, DxfStatus::TooLarge);
+}
+
+TEST(DxfNumbers, ValuesReadLikeAtofAndAtoi) {
+  const struct {
+    const char* text;
+    double value;
+  } reals[] = {{"1.5", 1.5}, {"+2", 2}, {"-3e2", -300}, {"\t4", 4}, {".25", 0.25}, {"1.5abc", 1.5},
+               {"abc", 0}, {"", 0}, {"1e-400", 0}};
+  for (const auto& c : reals) EXPECT_EQ(DxfAtof(c.text), c.value) << c.text;
+  EXPECT_TRUE(std::isnan(DxfAtof("1e400")));
+  const struct {
+    const char* text;
+    int value;
+  } ints[] = {{"129", 129}, {"+7", 7}, {"-4", -4}, {"1.9", 1}, {"x", 0}, {"99999999999", 0}};
+  for (const auto& c : ints) EXPECT_EQ(DxfAtoi(c.text), c.value) << c.text;
 }
 
 TEST(DxfNumbers, FixedFormatMatchesPrintf) {

@@ -203,7 +203,8 @@ TEST(HpglParse, PageFeedsOffsetEveryPair) {
 TEST(HpglParse, UnitFactorsScaleWhileIpAllows) {
   ReaderGlobals globals;
   const struct { const char* name; const char* source; float xu, yu; Strings expected; } cases[] = {
-      {"nominal units", "PU100,100;", 0.025f, 0.025f, {"L50 PU p1 t0 100,100"}},
+      {"nominal units change nothing", "PU123456789,-123456789;", 0.025f, 0.025f,
+       {"L50 PU p1 t0 123456789,-123456789"}},
       {"x doubled, y halved, truncated", "PU101,101;PD-101,-101;", 0.05f, 0.0125f,
        {"L50 PU p1 t0 202,50", "L50 PD p1 t0 -202,-50"}},
       {"label position and size", "SI0.2,0.4;PU100,100;LBa\x03;", 0.05f, 0.0125f,

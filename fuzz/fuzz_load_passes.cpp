@@ -1,7 +1,6 @@
-// Any bytes as a small stroke set (moves, drawings, labels, other commands on a coarse lattice
-// with near misses) through the load passes and piece recognition, once in the indexed form and
-// once in the whole-list form of the tests; the two models must agree element for element.
-// The whole-list form is compiled in from the test folder so that both stay one source.
+// Any bytes as a small stroke set (moves, drawings, labels, other commands, near misses) through
+// the load passes twice: the indexed form and the tests' whole-list form (compiled in from the
+// test folder, so both stay one source) must agree element for element.
 #include <cstddef>
 #include <cstdint>
 #include <string>

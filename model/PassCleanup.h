@@ -1,7 +1,6 @@
-// The clean-up passes run over a freshly read element list (and, on the way out, over output
-// copies): drop geometry-free commands, fold moves into drawings, join and cut polylines.
-// Each pass takes an optional list (null = the file's own m_patterns), so the view can run the
-// same pass on its copies; each walks head to tail and takes the next node before changing one.
+// The clean-up passes over a freshly read element list (and over output copies): drop commands
+// without geometry, fold moves into drawings, join and cut polylines. Each takes an optional
+// list (null = the file's own m_patterns), so the view can run the same pass on its copies.
 #pragma once
 
 #include <cstddef>

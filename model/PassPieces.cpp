@@ -1,8 +1,6 @@
-// Piece recognition. Where a whole-list scan decides in order (first line that can be cut,
-// first later record that meets, repeat until stable), the scan order is kept and only what is
-// looked up is indexed: exact-point and grid hashes for "equal" and "near", per-piece member
-// lists, running sums. Repeat-until-stable scans visit only lines whose state allows an action,
-// in the same cyclic order as full rescans, so they act on the same lines in the same order.
+// Piece recognition. Where a scan's order decides (first line to cut, first later record that
+// meets, repeat until stable) that order is kept and only lookups are indexed: point and grid
+// hashes for "equal" and "near", per-piece member lists, running sums.
 #include "model/PassPieces.h"
 
 #include <algorithm>

@@ -1,8 +1,6 @@
-// Piece recognition after the clean-up passes: open strokes are cut at corners, their ends are
-// counted where they meet, strokes that cannot close an outline are set aside, the rest are
-// numbered and chained into outlines, and closed outlines become outer or inner contours.
-// The passes give the results of walking the whole list for every question they ask, but they
-// look points up in hashes and pieces in member lists, so big markers take near-linear time.
+// Piece recognition: open strokes are cut at corners, their meeting ends counted, strokes that
+// cannot close an outline set aside, the rest chained into outlines marked outer or inner.
+// Results equal walking the whole list per question; lookups are hashed, so big jobs stay fast.
 #pragma once
 
 #include <cstddef>

@@ -27,7 +27,8 @@ std::string GbkBigFont() {
 
 std::string LatinFont() {
   std::vector<fontbuild::Shape> shapes;
-  for (unsigned c = 32; c < 127; ++c) shapes.push_back({c, c == 32 ? std::string("\x02\x08\x06\x00", 4) : fontbuild::ZigZag(20)});
+  for (unsigned c = 32; c < 127; ++c)
+    shapes.push_back({c, c == 32 ? std::string("\x02\x08\x06\x00", 4) : fontbuild::ZigZag(20)});
   return fontbuild::ShapeFont(shapes, {10, 2, 0});
 }
 
@@ -73,8 +74,10 @@ BENCHMARK(BM_LoadBigFont)->Unit(benchmark::kMillisecond);
 void BM_TextToPoints(benchmark::State& state) {
   Fonts& f = SharedFonts();
   // 30 Latin characters and 10 double-byte ones.
-  const std::string text = "Piece 12 size 38 left-front  \xd6\xd0\xce\xc4\xb2\xe2\xca\xd4\xb1\xea\xc7\xa9"
-                           "\xb3\xdf\xc2\xeb\xd7\xf3\xc7\xb0" "A";
+  const std::string text =
+      "Piece 12 size 38 left-front  \xd6\xd0\xce\xc4\xb2\xe2\xca\xd4\xb1\xea\xc7\xa9"
+      "\xb3\xdf\xc2\xeb\xd7\xf3\xc7\xb0"
+      "A";
   std::vector<int> xs(4000), ys(4000);
   Plot(f, text.c_str(), xs, ys);  // fonts into the cache
   for (auto _ : state) {

@@ -32,7 +32,10 @@ class CSArray {
       Block* b = NewBlock();
       if (!b) return -1;
       b->prev = m_last;
-      if (m_last) m_last->next = b; else m_first = b;
+      if (m_last)
+        m_last->next = b;
+      else
+        m_first = b;
       m_last = b;
       m_freeSlots += m_blockSize;
     }
@@ -62,8 +65,14 @@ class CSArray {
       if (NeedsCompaction()) Compact();
       return;
     }
-    if (b->prev) b->prev->next = b->next; else m_first = b->next;
-    if (b->next) b->next->prev = b->prev; else m_last = b->prev;
+    if (b->prev)
+      b->prev->next = b->next;
+    else
+      m_first = b->next;
+    if (b->next)
+      b->next->prev = b->prev;
+    else
+      m_last = b->prev;
     DeleteBlock(b);
     m_freeSlots += 1 - m_blockSize;
     m_cachedBlock = m_first;
@@ -84,7 +93,10 @@ class CSArray {
         for (int k = 0; k + 1 < n->used; ++k) n->items[k] = n->items[k + 1];
         if (--n->used == 0) {
           b->next = n->next;
-          if (n->next) n->next->prev = b; else m_last = b;
+          if (n->next)
+            n->next->prev = b;
+          else
+            m_last = b;
           DeleteBlock(n);
         }
       }
@@ -124,9 +136,9 @@ class CSArray {
     return (sizeof(Block) + alignof(T) - 1) / alignof(T) * alignof(T);
   }
   Block* NewBlock() {
-    void* raw = ::operator new(ItemsOffset() + sizeof(T) * m_blockSize,
-                               std::align_val_t(alignof(Block) > alignof(T) ? alignof(Block) : alignof(T)),
-                               std::nothrow);
+    void* raw = ::operator new(
+        ItemsOffset() + sizeof(T) * m_blockSize,
+        std::align_val_t(alignof(Block) > alignof(T) ? alignof(Block) : alignof(T)), std::nothrow);
     if (!raw) return nullptr;
     Block* b = new (raw) Block;
     b->items = reinterpret_cast<T*>(static_cast<char*>(raw) + ItemsOffset());
@@ -152,17 +164,29 @@ class CSArray {
       if (2 * i < s) {
         b = m_first;
         s = 0;
-        while (i >= s + b->used) { s += b->used; b = b->next; }
+        while (i >= s + b->used) {
+          s += b->used;
+          b = b->next;
+        }
       } else {
-        while (i < s) { b = b->prev; s -= b->used; }
+        while (i < s) {
+          b = b->prev;
+          s -= b->used;
+        }
       }
     } else if (i >= s + b->used) {
       if (m_count + s < 2 * i) {
         b = m_last;
         s = m_count - b->used;
-        while (i < s) { b = b->prev; s -= b->used; }
+        while (i < s) {
+          b = b->prev;
+          s -= b->used;
+        }
       } else {
-        while (i >= s + b->used) { s += b->used; b = b->next; }
+        while (i >= s + b->used) {
+          s += b->used;
+          b = b->next;
+        }
       }
     }
     m_cachedBlock = b;

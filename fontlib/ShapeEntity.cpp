@@ -112,7 +112,10 @@ void CShapePolyline::MoveY(double d) {
   for (auto& p : m_points) p.y += d;
 }
 void CShapePolyline::Scale(double s) {
-  for (auto& p : m_points) { p.x *= s; p.y *= s; }
+  for (auto& p : m_points) {
+    p.x *= s;
+    p.y *= s;
+  }
 }
 void CShapePolyline::MirrorY() {
   for (auto& p : m_points) p.y = -p.y;
@@ -120,7 +123,8 @@ void CShapePolyline::MirrorY() {
 void CShapePolyline::ScaleAbout(double s, const Vertex& source, const Vertex& target) {
   for (auto& p : m_points) ScalePoint(p, s, s, source, target);
 }
-void CShapePolyline::ScaleAboutXY(double sx, double sy, const Vertex& source, const Vertex& target) {
+void CShapePolyline::ScaleAboutXY(double sx, double sy, const Vertex& source,
+                                  const Vertex& target) {
   for (auto& p : m_points) ScalePoint(p, sx, sy, source, target);
 }
 void CShapePolyline::Rotate(const Vertex& c, double radians) {
@@ -190,9 +194,9 @@ void CShapeArc::Linear(double a, double b, double c, double d) {
 void CShapeArc::AxisExtent(int axis, double& lo, double& hi) const {
   const Vertex& s = Start();
   const Vertex& e = End();
-  const double r = std::sqrt((s.x - m_centre.x) * (s.x - m_centre.x) +
-                             (s.y - m_centre.y) * (s.y - m_centre.y) +
-                             (s.z - m_centre.z) * (s.z - m_centre.z));
+  const double r =
+      std::sqrt((s.x - m_centre.x) * (s.x - m_centre.x) + (s.y - m_centre.y) * (s.y - m_centre.y) +
+                (s.z - m_centre.z) * (s.z - m_centre.z));
   const double c = axis == 0 ? m_centre.x : m_centre.y;
   const double sv = axis == 0 ? s.x : s.y, ev = axis == 0 ? e.x : e.y;
   lo = std::min(sv, ev);
@@ -215,10 +219,26 @@ void CShapeArc::AxisExtent(int axis, double& lo, double& hi) const {
   if (passes(minDir) || passes(minDir + 2 * kPi) || passes(minDir - 2 * kPi)) lo = c - r;
 }
 
-double CShapeArc::MinX() const { double lo, hi; AxisExtent(0, lo, hi); return lo; }
-double CShapeArc::MaxX() const { double lo, hi; AxisExtent(0, lo, hi); return hi; }
-double CShapeArc::MinY() const { double lo, hi; AxisExtent(1, lo, hi); return lo; }
-double CShapeArc::MaxY() const { double lo, hi; AxisExtent(1, lo, hi); return hi; }
+double CShapeArc::MinX() const {
+  double lo, hi;
+  AxisExtent(0, lo, hi);
+  return lo;
+}
+double CShapeArc::MaxX() const {
+  double lo, hi;
+  AxisExtent(0, lo, hi);
+  return hi;
+}
+double CShapeArc::MinY() const {
+  double lo, hi;
+  AxisExtent(1, lo, hi);
+  return lo;
+}
+double CShapeArc::MaxY() const {
+  double lo, hi;
+  AxisExtent(1, lo, hi);
+  return hi;
+}
 void CShapeArc::Extent(double& minX, double& minY, double& maxX, double& maxY) const {
   double lo, hi;
   AxisExtent(0, lo, hi);
@@ -228,10 +248,21 @@ void CShapeArc::Extent(double& minX, double& minY, double& maxX, double& maxY) c
   minY = std::min(minY, lo);
   maxY = std::max(maxY, hi);
 }
-void CShapeArc::MoveX(double d) { m_centre.x += d; m_start.x += d; m_end.x += d; }
-void CShapeArc::MoveY(double d) { m_centre.y += d; m_start.y += d; m_end.y += d; }
+void CShapeArc::MoveX(double d) {
+  m_centre.x += d;
+  m_start.x += d;
+  m_end.x += d;
+}
+void CShapeArc::MoveY(double d) {
+  m_centre.y += d;
+  m_start.y += d;
+  m_end.y += d;
+}
 void CShapeArc::Scale(double s) {
-  for (Vertex* p : {&m_centre, &m_start, &m_end}) { p->x *= s; p->y *= s; }
+  for (Vertex* p : {&m_centre, &m_start, &m_end}) {
+    p->x *= s;
+    p->y *= s;
+  }
   Linear(s, 0, 0, s);
 }
 void CShapeArc::MirrorY() {
@@ -296,10 +327,18 @@ double CShapeGroup::MaxY() const {
   for (const auto& e : m_items) v = std::max(v, e->MaxY());
   return v;
 }
-void CShapeGroup::MoveX(double d) { for (auto& e : m_items) e->MoveX(d); }
-void CShapeGroup::MoveY(double d) { for (auto& e : m_items) e->MoveY(d); }
-void CShapeGroup::Scale(double s) { for (auto& e : m_items) e->Scale(s); }
-void CShapeGroup::MirrorY() { for (auto& e : m_items) e->MirrorY(); }
+void CShapeGroup::MoveX(double d) {
+  for (auto& e : m_items) e->MoveX(d);
+}
+void CShapeGroup::MoveY(double d) {
+  for (auto& e : m_items) e->MoveY(d);
+}
+void CShapeGroup::Scale(double s) {
+  for (auto& e : m_items) e->Scale(s);
+}
+void CShapeGroup::MirrorY() {
+  for (auto& e : m_items) e->MirrorY();
+}
 void CShapeGroup::ScaleAbout(double s, const Vertex& source, const Vertex& target) {
   for (auto& e : m_items) e->ScaleAbout(s, source, target);
 }
@@ -394,7 +433,8 @@ void PushSegment(const Vertex& a, const Vertex& b, std::vector<int>& xy) {
 }  // namespace
 
 void CShapePolyline::IntSegments(double, int, std::vector<int>& xy) const {
-  for (std::size_t i = 0; i + 1 < m_points.size(); ++i) PushSegment(m_points[i], m_points[i + 1], xy);
+  for (std::size_t i = 0; i + 1 < m_points.size(); ++i)
+    PushSegment(m_points[i], m_points[i + 1], xy);
 }
 
 void CShapeArc::IntSegments(double tolerance, int maxChords, std::vector<int>& xy) const {
@@ -407,8 +447,8 @@ void CShapeGroup::IntSegments(double tolerance, int maxChords, std::vector<int>&
   for (const auto& e : m_items) e->IntSegments(tolerance, maxChords, xy);
 }
 
-void ArcToChords(const Vertex& c, const Vertex& s, const Vertex& e, double tolerance,
-                 int maxChords, std::vector<Vertex>& out) {
+void ArcToChords(const Vertex& c, const Vertex& s, const Vertex& e, double tolerance, int maxChords,
+                 std::vector<Vertex>& out) {
   CShapeArc(c, s, e).Segments(tolerance, maxChords, out);
 }
 

@@ -76,8 +76,7 @@ bool ShapeInfoPasses(const FontInfo& i) {
 }
 
 // Shape font: N at 28, entry 0's code at 30 must be 0, data behind the 4N-byte index.
-bool ProbeShape(const std::vector<unsigned char>& b, FontInfo& info, unsigned& n,
-                unsigned& len0) {
+bool ProbeShape(const std::vector<unsigned char>& b, FontInfo& info, unsigned& n, unsigned& len0) {
   Cursor c(b, 28, b.size());
   unsigned code0 = 0;
   if (!c.U16(n) || n == 0 || !c.U16(code0) || code0 != 0 || !c.U16(len0)) return false;
@@ -189,8 +188,10 @@ bool FontData::Find(unsigned code, ShapeSpan& out) const {
   if (code >= offsets.size() || offsets[code] == 0) return false;
   const std::size_t off = offsets[code];
   std::size_t len = lengths[code];
-  if (off >= bytes.size()) len = 0;
-  else if (len > bytes.size() - off) len = bytes.size() - off;
+  if (off >= bytes.size())
+    len = 0;
+  else if (len > bytes.size() - off)
+    len = bytes.size() - off;
   out.bytes = len ? bytes.data() + off : nullptr;
   out.size = len;
   return true;

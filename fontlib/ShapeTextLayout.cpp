@@ -16,9 +16,9 @@ constexpr double kDegree = kPi / 180.0;
 struct Dir {
   double x, y;
 };
-constexpr Dir kDirections[16] = {{1, 0},   {1, 0.5},   {1, 1},   {0.5, 1},   {0, 1},  {-0.5, 1},
-                                 {-1, 1},  {-1, 0.5},  {-1, 0},  {-1, -0.5}, {-1, -1}, {-0.5, -1},
-                                 {0, -1},  {0.5, -1},  {1, -1},  {1, -0.5}};
+constexpr Dir kDirections[16] = {{1, 0},  {1, 0.5},  {1, 1},  {0.5, 1},   {0, 1},   {-0.5, 1},
+                                 {-1, 1}, {-1, 0.5}, {-1, 0}, {-1, -0.5}, {-1, -1}, {-0.5, -1},
+                                 {0, -1}, {0.5, -1}, {1, -1}, {1, -0.5}};
 
 std::atomic<bool> g_layoutBusy{false};
 
@@ -240,26 +240,33 @@ class Interpreter {
     if (c >> 4) return true;
     unsigned u = 0, w = 0;
     switch (c) {
-      case 3: case 4: return U8(u);
+      case 3:
+      case 4:
+        return U8(u);
       case 7:
         if (!U8(u)) return false;
         if (u != 0) return true;
         return big_ ? U8(u) && U8(w) : U8(u);
-      case 8: case 10: return U8(u) && U8(w);
+      case 8:
+      case 10:
+        return U8(u) && U8(w);
       case 9:
         for (;;) {
           if (!U8(u) || !U8(w)) return false;
           if (u == 0 && w == 0) return true;
         }
-      case 11: return U8(u) && U8(u) && U8(u) && U8(u) && U8(u);
-      case 12: return U8(u) && U8(u) && U8(u);
+      case 11:
+        return U8(u) && U8(u) && U8(u) && U8(u) && U8(u);
+      case 12:
+        return U8(u) && U8(u) && U8(u);
       case 13:
         for (;;) {
           if (!U8(u) || !U8(w)) return false;
           if (u == 0 && w == 0) return true;
           if (!U8(u)) return false;
         }
-      default: return true;
+      default:
+        return true;
     }
   }
 
@@ -396,9 +403,9 @@ int CShapeTextLayout::LayoutText(const _FontDispPurpoAdjParam& param, CShapeGrou
   if (n <= 0) return m_missing ? 0 : 1;
   const int end = m_bounds.back();
 
-  // Every entity is moved to its place, scaled by 10, moved so that its lowest left lies at (corner0.x, corner1.y),
-  // fitted to the box about that corner and moved right by its character's gaps. All of these
-  // are per-axis scales and moves, so they are done as one transform per character.
+  // Every entity is moved to its place, scaled by 10, moved so that the lowest left point lies
+  // at (corner0.x, corner1.y), fitted to the box about that corner and moved right by its
+  // character's gaps. These are all per-axis scales and moves: one transform per character.
   constexpr double kUnit = 10.0;
   Box all;
   double w = 0.0, h = 0.0;

@@ -14,8 +14,18 @@ struct Vertex {
   double x = 0.0;
   double y = 0.0;
   double z = 0.0;
-  Vertex& operator+=(const Vertex& o) { x += o.x; y += o.y; z += o.z; return *this; }
-  Vertex& operator-=(const Vertex& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+  Vertex& operator+=(const Vertex& o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  Vertex& operator-=(const Vertex& o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
   friend Vertex operator+(Vertex a, const Vertex& b) { return a += b; }
   friend Vertex operator-(Vertex a, const Vertex& b) { return a -= b; }
   friend bool operator==(const Vertex&, const Vertex&) = default;
@@ -65,7 +75,8 @@ struct _FontDispPurpoAdjParam {
   char bigFontFile[256] = "ChineseSimp.SHX";
   char fontFolder[256] = "";
   // "Ruvo CAD " and nine GBK characters.
-  char text[256] = "Ruvo CAD \xc8\xed\xbc\xfe\xd2\xfd\xc1\xec\xca\xb1\xb4\xfa\xb3\xb1\xc1\xf7\xa3\xa1";
+  char text[256] =
+      "Ruvo CAD \xc8\xed\xbc\xfe\xd2\xfd\xc1\xec\xca\xb1\xb4\xfa\xb3\xb1\xc1\xf7\xa3\xa1";
   int extra1;
   int extra2;
 };
@@ -73,10 +84,10 @@ struct _FontDispPurpoAdjParam {
 // What became of a text. The main program needs it to tell an operator that a label came out
 // incomplete, and to retry with bigger arrays.
 enum TesmarStatus : int {
-  TESMAR_DONE = 0,            // every character drawn
-  TESMAR_MISSING_CHARS = 1,   // drawn, but some characters are in no loaded font
+  TESMAR_DONE = 0,              // every character drawn
+  TESMAR_MISSING_CHARS = 1,     // drawn, but some characters are in no loaded font
   TESMAR_ARRAYS_TOO_SMALL = 2,  // nothing written; count holds the number of entries needed
-  TESMAR_REFUSED = 3,         // empty or over-long text, no font folder, or no points at all
+  TESMAR_REFUSED = 3,           // empty or over-long text, no font folder, or no points at all
 };
 
 // Lays text out with the fonts of fontFolder and writes its strokes as start-end pairs:

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,14 +28,15 @@ struct Call {
 
 // The main program's call: no big font, folder "FONTS", width 0.5, height 0.6, spacing 0.2.
 Call Plot(const std::string& text, int capacity = 2000, const char* folder = "FONTS",
-          const char* bigFont = "", double angle = 0.0, double scale = 1.0, double tolerance = 4.0) {
+          const char* bigFont = "", double angle = 0.0, double scale = 1.0,
+          double tolerance = 4.0) {
   Call c;
   c.xs.assign(std::size_t(capacity) + 8, INT_MIN);
   c.ys.assign(std::size_t(capacity) + 8, INT_MIN);
   const int x = 0, y = 0;
   const double w = 0.5, h = 0.6, g = 0.2;
-  c.ok = dov_TextPloterFormat(c.count, c.xs.data(), c.ys.data(), capacity, text.c_str(), bigFont, folder,
-                              x, y, w, h, g, angle, scale, tolerance, &c.status);
+  c.ok = dov_TextPloterFormat(c.count, c.xs.data(), c.ys.data(), capacity, text.c_str(), bigFont,
+                              folder, x, y, w, h, g, angle, scale, tolerance, &c.status);
   return c;
 }
 
@@ -66,7 +67,7 @@ TEST(Export, TheMainProgramsCallDrawsLatinTextFromTheBuiltFont) {
     const Call p = Plot(all.substr(at, 40), 20000);
     EXPECT_EQ(p.status, TESMAR_DONE) << all.substr(at, 40);
   }
-  EXPECT_EQ(Plot(" ").status, TESMAR_REFUSED);  // a blank alone draws nothing
+  EXPECT_EQ(Plot(" ").status, TESMAR_REFUSED);                    // a blank alone draws nothing
   EXPECT_EQ(Plot("ENGLISH", 2000, "fonts").status, TESMAR_DONE);  // folder name in any case
 }
 
@@ -112,9 +113,12 @@ TEST(Export, MissingCharactersAreReported) {
 TEST(Export, FontsInAFolderWithABigFontNamedInAnotherCase) {
   TempFolder dir;
   // A circle 'O' and a big-font character; the big font's file name differs in case.
-  dir.Write("english.SHX", ShapeFont({{'O', std::string{char(2), char(8), char(4), char(0), char(1), char(10), char(4), char(0)}},
-                                     {'I', std::string{char(2), char(1), char(8), char(0), char(10)}}}));
-  dir.Write("ChineseSimp.SHX", BigFont({{0xd6d0, std::string{char(2), char(1), char(8), char(10), char(10)}}}));
+  dir.Write("english.SHX",
+            ShapeFont({{'O', std::string{char(2), char(8), char(4), char(0), char(1), char(10),
+                                         char(4), char(0)}},
+                       {'I', std::string{char(2), char(1), char(8), char(0), char(10)}}}));
+  dir.Write("ChineseSimp.SHX",
+            BigFont({{0xd6d0, std::string{char(2), char(1), char(8), char(10), char(10)}}}));
   const std::string folder = dir.path() + "/";
   const Call c = Plot("O\xd6\xd0", 2000, folder.c_str(), "chinesesimp.shx", 0.0, 1.0, 2.0);
   ASSERT_TRUE(c.ok);
@@ -147,7 +151,8 @@ TEST(Export, FontsInAFolderWithABigFontNamedInAnotherCase) {
 
   // No big-font name: "RuvoFont.shx" of the same folder.
   EXPECT_EQ(Plot("\xd6\xd0", 2000, folder.c_str()).status, TESMAR_MISSING_CHARS);
-  dir.Write("RuvoFont.shx", BigFont({{0xd6d0, std::string{char(2), char(1), char(8), char(10), char(10)}}}));
+  dir.Write("RuvoFont.shx",
+            BigFont({{0xd6d0, std::string{char(2), char(1), char(8), char(10), char(10)}}}));
   EXPECT_EQ(Plot("\xd6\xd0", 2000, folder.c_str()).status, TESMAR_DONE);
 }
 

@@ -1,7 +1,7 @@
 // Recognising and indexing font files: each probe field changed on its own, the index readers,
 // truncated files, the cache and case-insensitive names.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -76,7 +76,8 @@ TEST(FontProbe, BigFontRangeCountLimits) {
 }
 
 TEST(FontIndex, ShapeFontSkipsWideCodesButKeepsOffsets) {
-  const auto f = ParseFont(Bytes(ShapeFont({{'A', "\x02\x14"}, {300, "\x02\x44\x44"}, {'C', "\x02\x88"}})));
+  const auto f =
+      ParseFont(Bytes(ShapeFont({{'A', "\x02\x14"}, {300, "\x02\x44\x44"}, {'C', "\x02\x88"}})));
   tesmar::ShapeSpan a, c, wide;
   ASSERT_TRUE(f->Find('A', a));
   ASSERT_TRUE(f->Find('C', c));
@@ -87,7 +88,8 @@ TEST(FontIndex, ShapeFontSkipsWideCodesButKeepsOffsets) {
 }
 
 TEST(FontIndex, UnicodeAndBigFontsFindTheirShapes) {
-  const auto u = ParseFont(Bytes(UnicodeFont({{'A', "\x02\x14"}, {0x4e00, "\x14"}, {'B', "\x24"}})));
+  const auto u =
+      ParseFont(Bytes(UnicodeFont({{'A', "\x02\x14"}, {0x4e00, "\x14"}, {'B', "\x24"}})));
   tesmar::ShapeSpan s;
   ASSERT_TRUE(u->Find('B', s));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.bytes), s.size), Stored("\x24"));
@@ -164,7 +166,8 @@ TEST(FontPath, NamesAreFoundWithoutRegardToCase) {
   std::filesystem::create_directory(dir.File("Fonts"));
   dir.Write("Fonts/ChineseSimp.SHX", "x");
   const std::string want = dir.File("Fonts/ChineseSimp.SHX");
-  for (const char* asked : {"FONTS/chinesesimp.shx", "fonts/CHINESESIMP.SHX", "Fonts/ChineseSimp.SHX"})
+  for (const char* asked :
+       {"FONTS/chinesesimp.shx", "fonts/CHINESESIMP.SHX", "Fonts/ChineseSimp.SHX"})
     EXPECT_EQ(tesmar::ResolveNoCase(dir.File(asked)), want) << asked;
   EXPECT_EQ(tesmar::ResolveNoCase(dir.File("FONTS/other.shx")), dir.File("FONTS/other.shx"));
   EXPECT_EQ(tesmar::JoinFontPath("C:\\fonts\\", "a.shx"), "C:/fonts/a.shx");

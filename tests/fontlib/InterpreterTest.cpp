@@ -16,7 +16,8 @@ struct Row {
   int slot = tesmar::kNormalSlot;
 };
 
-std::string Interpret(const std::string& body, int slot, unsigned above = 1, double* advance = nullptr) {
+std::string Interpret(const std::string& body, int slot, unsigned above = 1,
+                      double* advance = nullptr) {
   tesmar::CShapeTextLayout layout;
   const Metrics m{above, 0, 0};
   Load(layout, slot == tesmar::kBigSlot ? BigFont({}, m) : ShapeFont({}, m));
@@ -41,7 +42,8 @@ TEST(Interpreter, ByteStringsToEntities) {
       {"code 3 divides", B({2, 1, 3, 2, 0x20}), "L(0,0 1,0)"},
       {"code 4 multiplies", B({2, 1, 4, 2, 0x20}), "L(0,0 4,0)"},
       {"code 3 with 0 is ignored", B({2, 1, 3, 0, 0x20}), "L(0,0 2,0)"},
-      {"restore returns to the second save", B({2, 0x20, 5, 0x20, 5, 0x20, 6, 1, 0x14}), "L(4,0 4,1)"},
+      {"restore returns to the second save", B({2, 0x20, 5, 0x20, 5, 0x20, 6, 1, 0x14}),
+       "L(4,0 4,1)"},
       {"restore with the pen down starts a new stroke", B({2, 1, 0x20, 5, 0x14, 6, 0x1C}),
        "L(0,0 2,0 2,1) L(2,0 2,-1)"},
       {"code 14 skips a vector", B({2, 1, 14, 0x20, 0x10}), "L(0,0 1,0)"},
@@ -54,7 +56,8 @@ TEST(Interpreter, ByteStringsToEntities) {
       {"octant 0x93: three octants clockwise from 45", B({2, 1, 10, 1, 0x93}),
        "A(-0.707,-0.707 -0.707,-1.707 0,0)"},
       {"octant arc with the pen up only moves", B({2, 10, 1, 0x02, 1, 0x10}), "L(-1,1 0,1)"},
-      {"closed fractional arc is a full circle", B({2, 1, 11, 0, 0, 0, 1, 0x00}), "A(-1,0 0,0 0,0)"},
+      {"closed fractional arc is a full circle", B({2, 1, 11, 0, 0, 0, 1, 0x00}),
+       "A(-1,0 0,0 0,0)"},
       {"fractional arc, a quarter", B({2, 1, 11, 0, 0, 0, 2, 0x02}), "A(-2,0 0,0 -2,2)"},
       {"bulge 0 is a line", B({2, 1, 12, 2, 0, 0}), "L(0,0 2,0)"},
       {"bulge without a chord draws nothing", B({2, 1, 12, 0, 0, 127, 0x10}), "L(0,0 1,0)"},

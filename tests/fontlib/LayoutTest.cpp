@@ -26,7 +26,8 @@ struct Fixture {
   Fixture(bool withBigFont = true) {
     Load(layout, ShapeFont({{'A', Rect(4, 6)},
                             {'B', Rect(4, 6)},
-                            {'-', std::string{char(2), char(8), char(0), char(3), char(1), char(8), char(4), char(0)}},
+                            {'-', std::string{char(2), char(8), char(0), char(3), char(1), char(8),
+                                              char(4), char(0)}},
                             {' ', std::string{char(2), char(8), char(4), char(0)}}}));
     if (withBigFont) Load(layout, BigFont({{0xb0a1, Rect(8, 8)}}));
   }
@@ -76,7 +77,9 @@ TEST(Layout, ScaleAndAngleActAboutTheLowerLeftCorner) {
 
 TEST(Layout, MixedSingleAndDoubleByteText) {
   Fixture f;
-  f.Lay("A\xb0\xa1" "B");
+  f.Lay(
+      "A\xb0\xa1"
+      "B");
   ASSERT_EQ(f.result, 1);
   ASSERT_EQ(f.group.Count(), 3);
   EXPECT_EQ(f.layout.CharBounds(), (std::vector<int>{0, 1, 2, 3}));
@@ -86,13 +89,17 @@ TEST(Layout, MixedSingleAndDoubleByteText) {
   EXPECT_LT(f.E(1).MaxX(), f.E(2).MinX());
 
   Fixture noBig(false);
-  noBig.Lay("A\xb0\xa1" "B");
+  noBig.Lay(
+      "A\xb0\xa1"
+      "B");
   EXPECT_EQ(noBig.result, 0);
   EXPECT_EQ(noBig.layout.MissingCount(), 1);
   EXPECT_EQ(noBig.group.Count(), 2);
   // A lead byte before a byte below 0x40 is a single-byte code of its own.
   Fixture single;
-  single.Lay("A\xb0" "1");
+  single.Lay(
+      "A\xb0"
+      "1");
   EXPECT_EQ(single.layout.MissingCount(), 2);
 }
 
@@ -112,7 +119,8 @@ TEST(Layout, ZeroHeightOrWidthTakesTheOtherAxisFactor) {
   Fixture f;
   f.Lay("-");
   ASSERT_EQ(f.group.Count(), 1);
-  for (double v : {f.E(0).MinX(), f.E(0).MaxX(), f.E(0).MinY(), f.E(0).MaxY()}) EXPECT_TRUE(std::isfinite(v));
+  for (double v : {f.E(0).MinX(), f.E(0).MaxX(), f.E(0).MinY(), f.E(0).MaxY()})
+    EXPECT_TRUE(std::isfinite(v));
   EXPECT_NEAR(f.E(0).MaxX() - f.E(0).MinX(), 5000, 1e-6);
   EXPECT_NEAR(f.E(0).MaxY() - f.E(0).MinY(), 0, 1e-6);
 }

@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
   info += char(0);  // modes: horizontal only
   info += char(0);
   shapes.emplace_back(0, info);
-  for (unsigned code = 32; code <= 126; ++code) shapes.emplace_back(code, ShapeOf(glyphs[code - 32]));
+  for (unsigned code = 32; code <= 126; ++code)
+    shapes.emplace_back(code, ShapeOf(glyphs[code - 32]));
 
   std::string out = "shape font 1.0\r\n\x1a";
   out.resize(24, '\0');

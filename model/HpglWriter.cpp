@@ -210,32 +210,41 @@ int CBRHPGLFile::WriteAll(const PatternList* list, std::string& out) const {
   return WriteAll(list, out, HpglWriteOptions{});
 }
 
+bool WriteElementText(const CBRPattern& p, const HpglWriteState& state, const HpglWriteOptions& options,
+                      std::string& out) {
+  if (const CBRLine* line = p.GetLine(); line && IsLineKind(p.m_kind)) {
+    const bool penSwitch = options.penSwitch && line->m_pen != state.pen;
+    if (options.dashedHalfCut && line->m_pen == 2 && line->m_command != "PU") {
+      if (penSwitch && !line->m_points.empty()) AppendPen(out, line->m_pen);
+      line->WriteDashed(out, options.dashLength, state.penKnown ? &state.penAt : nullptr);
+    } else {
+      line->WriteText(out, penSwitch);
+    }
+    return true;
+  }
+  if (const CBRLBStr* label = p.GetLabel(); label && p.m_kind == kKindLabel) {
+    const CBRLBStr& now = state.label;
+    label->WriteText(out, options.penSwitch && label->m_pen != state.pen,
+                     label->m_terminator != now.m_terminator,
+                     label->m_run != now.m_run || label->m_rise != now.m_rise,
+                     label->m_width != now.m_width || label->m_height != now.m_height,
+                     label->m_origin != now.m_origin);
+    return true;
+  }
+  if (const CBROtherStr* other = p.GetOther(); other && p.m_kind == kKindOther) {
+    other->WriteText(out);
+    return true;
+  }
+  return false;
+}
+
 int CBRHPGLFile::WriteAll(const PatternList* list, std::string& out,
                           const HpglWriteOptions& options) const {
   if (!list) return 0;
   HpglWriteState state(m_labelState);
   int written = 0;
   for (const CBRPattern& p : *list) {
-    if (const CBRLine* line = p.GetLine(); line && IsLineKind(p.m_kind)) {
-      const bool penSwitch = options.penSwitch && line->m_pen != state.pen;
-      if (options.dashedHalfCut && line->m_pen == 2 && line->m_command != "PU") {
-        if (penSwitch && !line->m_points.empty()) AppendPen(out, line->m_pen);
-        line->WriteDashed(out, options.dashLength, state.penKnown ? &state.penAt : nullptr);
-      } else {
-        line->WriteText(out, penSwitch);
-      }
-    } else if (const CBRLBStr* label = p.GetLabel(); label && p.m_kind == kKindLabel) {
-      const CBRLBStr& now = state.label;
-      label->WriteText(out, options.penSwitch && label->m_pen != state.pen,
-                       label->m_terminator != now.m_terminator,
-                       label->m_run != now.m_run || label->m_rise != now.m_rise,
-                       label->m_width != now.m_width || label->m_height != now.m_height,
-                       label->m_origin != now.m_origin);
-    } else if (const CBROtherStr* other = p.GetOther(); other && p.m_kind == kKindOther) {
-      other->WriteText(out);
-    } else {
-      continue;
-    }
+    if (!WriteElementText(p, state, options, out)) continue;
     state.UpdateLabelState(p);
     ++written;
   }

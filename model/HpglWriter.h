@@ -33,3 +33,8 @@ struct HpglWriteState {
 // Decimal integer / "%f"-style six-decimal number, appended; the same in every locale.
 void AppendHpglInt(std::string& out, int64_t value);
 void AppendHpglFixed6(std::string& out, double value);
+
+// The HPGL text of one element, written against the running state (which the caller then
+// updates with UpdateLabelState). False for an element that writes nothing.
+bool WriteElementText(const CBRPattern& pattern, const HpglWriteState& state,
+                      const HpglWriteOptions& options, std::string& out);

@@ -24,24 +24,7 @@ struct ElementWriter {
   // The element's tool, then its text. "IN;" stays out of pages: each page starts with its own.
   void Write(const CBRPattern& p, std::string& out) {
     std::string text;
-    if (const CBRLine* line = p.GetLine(); line && IsLineKind(p.m_kind)) {
-      if (options.dashedHalfCut && line->m_pen == 2 && line->m_command != "PU") {
-        line->WriteDashed(text, options.dashLength, state.penKnown ? &state.penAt : nullptr);
-      } else {
-        line->WriteText(text, false);
-      }
-    } else if (const CBRLBStr* label = p.GetLabel(); label && p.m_kind == kKindLabel) {
-      const CBRLBStr& now = state.label;
-      label->WriteText(text, false, label->m_terminator != now.m_terminator,
-                       label->m_run != now.m_run || label->m_rise != now.m_rise,
-                       label->m_width != now.m_width || label->m_height != now.m_height,
-                       label->m_origin != now.m_origin);
-    } else if (const CBROtherStr* other = p.GetOther(); other && p.m_kind == kKindOther) {
-      other->WriteText(text);
-      if (text == "IN;") return;
-    } else {
-      return;
-    }
+    if (!WriteElementText(p, state, options, text) || text == "IN;") return;
     out += p.GetPen() == 4 ? "SP3;" : "SP1;";
     out += text;
     state.UpdateLabelState(p);

@@ -122,13 +122,7 @@ std::string GenerateMarkerHpgl(const MarkerOptions& options) {
 
 void BuildMarkerModel(const MarkerOptions& options, CBRHPGLFile& file) {
   PatternList& list = file.m_patterns;
-  auto other = [&](const char* text) { list.emplace_back(kKindOther, CBROtherStr(text)); };
-  other("IN");
-  other("SP1");
-  if (options.labels) {
-    other("DT\x03");
-    other("SI0.3,0.4");
-  }
+  // "IN", "SP1", "DT" and "SI" make no element: they only set the reader's state.
   const int pen = 1;
   CBRCoordinate last{-1, -2};
   WalkMarker(options, [&](const Piece& piece) {
@@ -163,7 +157,7 @@ void BuildMarkerModel(const MarkerOptions& options, CBRHPGLFile& file) {
   CBRLine home("PU", pen, 0, 1);
   home.AddPoint(0, 0);
   list.emplace_back(kKindLine, std::move(home));
-  other("SP0");
+  list.emplace_back(kKindOther, CBROtherStr("SP0"));  // no slot 0: kept as an other command
 }
 
 std::vector<CBRCoordinate> MarkerPieceStarts(const MarkerOptions& options) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppGlobals.h"
+#include "app/Messages.h"
 #include "model/Document.h"
 #include "model/ModelGlobals.h"
 #include "model/PageOrder.h"
@@ -12,12 +13,21 @@
 #include "model/PageWriter.h"
 #include "platform/ProgramFolder.h"
 
+namespace {
+class QuietMessages : public MessageSink {
+ public:
+  void ShowMessage(int, int, const std::string&) override {}
+};
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   static const bool ready = [] {
     g_currentDir = "/tmp";
     g_viewScaleX = g_viewScaleY = 0.025f;
     g_spType = 1;
+    static QuietMessages quiet;
+    SetMessageSink(&quiet);
     return true;
   }();
   (void)ready;

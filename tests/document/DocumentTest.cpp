@@ -8,22 +8,12 @@
 #include <vector>
 
 #include "app/AppGlobals.h"
-#include "app/Messages.h"
 #include "model/ModelGlobals.h"
 #include "model/PageWriter.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-class RecordingMessages : public MessageSink {
- public:
-  void ShowMessage(int group, int item, const std::string& text) override {
-    shown.push_back({group, item});
-    texts.push_back(text);
-  }
-  std::vector<std::pair<int, int>> shown;
-  std::vector<std::string> texts;
-};
 
 class FakeUi : public DocumentUi {
  public:
@@ -41,7 +31,6 @@ class FakeUi : public DocumentUi {
 class DocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousSink_ = SetMessageSink(&messages_);
     savedDir_ = g_currentDir;
     g_currentDir = folder_.path();
     g_pageWidth = 60000;
@@ -55,7 +44,6 @@ class DocumentTest : public ::testing::Test {
     doc_.SetUi(&ui_);
   }
   void TearDown() override {
-    SetMessageSink(previousSink_);
     g_currentDir = savedDir_;
     g_pageWidth = 60000;
   }
@@ -74,7 +62,6 @@ class DocumentTest : public ::testing::Test {
 
   TempFolder folder_;
   RecordingMessages messages_;
-  MessageSink* previousSink_ = nullptr;
   std::string savedDir_;
   FakeUi ui_;
   CBrelunsoft1Doc doc_{CBRHPGLFile::NoSettings{}};

@@ -5,17 +5,11 @@
 
 #include <filesystem>
 
-#include "app/Messages.h"
 #include "model/ModelGlobals.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-class RecordingMessages : public MessageSink {
- public:
-  void ShowMessage(int group, int item, const std::string&) override { shown.push_back({group, item}); }
-  std::vector<std::pair<int, int>> shown;
-};
 
 CBRPattern Line(const char* command, std::vector<CBRCoordinate> points, int pen = 4, int kind = kKindOuterContour) {
   CBRLine line(command, pen, 0, 1);
@@ -25,9 +19,6 @@ CBRPattern Line(const char* command, std::vector<CBRCoordinate> points, int pen 
 
 class PageWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override { previous_ = SetMessageSink(&messages_); }
-  void TearDown() override { SetMessageSink(previous_); }
-
   PageWriterOptions Options(int pages, int32_t width = 1000) const {
     PageWriterOptions o;
     o.pageCount = pages;
@@ -38,7 +29,6 @@ class PageWriterTest : public ::testing::Test {
 
   TempFolder folder_;
   RecordingMessages messages_;
-  MessageSink* previous_ = nullptr;
   CBRHPGLFile file_{CBRHPGLFile::NoSettings{}};
 };
 

@@ -11,16 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/Messages.h"
+#include "tests/support/RecordingMessages.h"
 #include "model/DxfImport.h"
 
-struct RecordingSink : MessageSink {
-  std::vector<std::pair<int, int>> shown;
-  MessageSink* previous = nullptr;
-  RecordingSink() { previous = SetMessageSink(this); }
-  ~RecordingSink() override { SetMessageSink(previous); }
-  void ShowMessage(int group, int item, const std::string&) override { shown.emplace_back(group, item); }
-};
+using RecordingSink = RecordingMessages;
 
 struct Converted {
   DxfResult result;

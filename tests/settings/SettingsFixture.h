@@ -11,17 +11,8 @@
 
 #include "app/AppGlobals.h"
 #include "app/Messages.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TempFolder.h"
-
-class RecordingSink : public MessageSink {
- public:
-  void ShowMessage(int group, int item, const std::string& text) override {
-    shown.push_back({group, item});
-    texts.push_back(text);
-  }
-  std::vector<std::pair<int, int>> shown;
-  std::vector<std::string> texts;
-};
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -29,12 +20,10 @@ class SettingsTest : public ::testing::Test {
     ASSERT_FALSE(folder.path().empty());
     savedDir = g_currentDir;
     g_currentDir = folder.path();
-    previousSink = SetMessageSink(&sink);
     g_deviceType = 0;
     g_language = 1;
   }
   void TearDown() override {
-    SetMessageSink(previousSink);
     g_currentDir = savedDir;
     g_deviceType = 0;
     g_language = 1;
@@ -43,8 +32,7 @@ class SettingsTest : public ::testing::Test {
   std::string ReadPara() const { return folder.Read("Para.ini"); }
 
   TempFolder folder;
-  RecordingSink sink;
-  MessageSink* previousSink = nullptr;
+  RecordingMessages sink;
   std::string savedDir;
 };
 

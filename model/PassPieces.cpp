@@ -317,16 +317,6 @@ bool ChainTable::Set(std::size_t index, const ChainRecord& record) {
 
 // ---- corner cut ----
 
-bool TurnDegreesAt(const std::vector<CBRCoordinate>& points, std::size_t i, int& degrees) {
-  if (i >= points.size()) return false;
-  std::size_t b = i, a = i;
-  while (b > 0 && points[b - 1] == points[i]) --b;
-  while (a + 1 < points.size() && points[a + 1] == points[i]) ++a;
-  if (b == 0 || a + 1 >= points.size()) return false;
-  degrees = TurnDegrees(points[b - 1], points[i], points[a + 1]);
-  return true;
-}
-
 bool CutCornersAt(CBRLine& line, CBRCoordinate a, CBRCoordinate b) {
   if (line.m_next || line.m_points.size() < 3) return false;
   const std::vector<CBRCoordinate>& pts = line.m_points;

@@ -55,13 +55,12 @@ inline bool IsNear(CBRCoordinate a, CBRCoordinate b) {
   return dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2;
 }
 
-// The turn at vertex i of a point sequence, in whole degrees (truncated) of
-// atan2(cross, dot) of the incoming and outgoing directions, each taken to the nearest point
-// that differs from the vertex. False when one side has no such point.
-bool TurnDegreesAt(const std::vector<CBRCoordinate>& points, std::size_t i, int& degrees);
 // The corner cut: a line without linked pieces and of at least three points is cut at every
-// interior vertex equal to a or b whose turn is above 30 degrees either way. The pieces after
-// the first are PUPD lines (same pen, both words 0) linked through m_next. True when it cut.
+// interior vertex equal to a or b whose turn is above 30 degrees either way. The turn is
+// atan2(cross, dot) of the directions to the nearest points before and after that differ from
+// the vertex, in whole degrees (truncated); a vertex with no such point on a side has none.
+// The pieces after the first are PUPD lines (same pen, both words 0) linked through m_next.
+// True when it cut.
 bool CutCornersAt(CBRLine& line, CBRCoordinate a, CBRCoordinate b);
 
 // Corner cuts, unchaining, join counts and pruning of the strokes that cannot close.

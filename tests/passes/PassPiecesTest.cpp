@@ -146,6 +146,47 @@ TEST(PiecePasses, TJunctionCountsTwoAtEachEndAndASharedEdgeIsReleased) {
   EXPECT_EQ(all[6]->m_kind, kKindLine);
 }
 
+TEST(JoinCounts, EndMatchesByNearnessAndLoweringByEquality) {
+  Model m;
+  m.Add(Pupd({{0, 0}, {100, 0}}));
+  m.Add(Pupd({{1, 1}, {200, 0}}));   // start near (0,0)
+  m.Add(Pupd({{300, 0}, {2, -2}}));  // end near (0,0)
+  m.Add(Pupd({{3, 0}, {400, 0}}));   // 3 units off
+  struct Case {
+    int limit, matches, startOfSecond, endOfThird;
+  } cases[] = {{500, 2, 2, 2}, {1, 1, 1, 0}, {0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    for (CBRPattern* p : m.All()) p->m_startJoins = p->m_endJoins = 0;
+    PassLimits limits;
+    limits.matchesAtOnePlace = c.limit;
+    const std::vector<CBRPattern*> open = CollectOpenLines(m.file, nullptr, false);
+    EXPECT_EQ(CountEndMatches(open, {0, 0}, 1, limits), c.matches);
+    EXPECT_EQ(open[1]->m_startJoins, c.startOfSecond);
+    EXPECT_EQ(open[2]->m_endJoins, c.endOfThird);
+    EXPECT_EQ(open[3]->m_startJoins, 0);
+    EXPECT_EQ(open[0]->m_startJoins, 0) << "the asking line is not counted";
+  }
+
+  Model n;
+  n.Add(Pupd({{0, 0}, {50, 50}}));
+  n.Add(Pupd({{60, 60}, {0, 0}}));
+  n.Add(Pupd({{0, 0}, {5, 5}, {0, 0}}));  // closed: never lowered
+  n.Add(Pupd({{1, 1}, {70, 70}}));        // near, not equal: never lowered
+  const auto all = n.All();
+  all[0]->m_startJoins = 2;
+  all[1]->m_endJoins = 2;
+  all[2]->m_startJoins = all[2]->m_endJoins = 2;
+  all[3]->m_startJoins = 2;
+  LowerJoinsAt(n.file, nullptr, 1, {0, 0});
+  EXPECT_EQ(all[0]->m_startJoins, 1);
+  EXPECT_EQ(all[1]->m_endJoins, 2);
+  LowerJoinsAt(n.file, nullptr, 5, {0, 0});
+  EXPECT_EQ(all[0]->m_startJoins, 0);
+  EXPECT_EQ(all[1]->m_endJoins, 1);
+  EXPECT_EQ(all[2]->m_startJoins, 2);
+  EXPECT_EQ(all[3]->m_startJoins, 2);
+}
+
 TEST(PiecePasses, StrokesOutOfOrderAreChainedAndReversed) {
   Model m;
   m.Add(Pupd({{0, 0}, {400, 0}}));

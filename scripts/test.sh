@@ -17,6 +17,14 @@ cmake -S . -B build/fuzz -DBRELUN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build/fuzz -j"$jobs"
 
+# A comma-decimal locale of the build's own, so the tests that check that numbers in files never
+# follow the process locale run on every machine.
+mkdir -p build/locale
+if [ ! -d build/locale/de_DE.UTF-8 ]; then
+  localedef -i de_DE -f UTF-8 build/locale/de_DE.UTF-8 >/dev/null 2>&1 || true
+fi
+export LOCPATH="$PWD/build/locale"
+
 status=0
 ctest --test-dir build/tsan -L threads --output-on-failure -j"$jobs" || status=1
 ctest --test-dir build/fuzz --output-on-failure -j"$jobs" || status=1

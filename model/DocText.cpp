@@ -3,21 +3,35 @@
 // "IN" and "SC" resetting it), so both always agree on where a label ends.
 #include "model/DocText.h"
 
-#include <cstring>
 
 namespace {
 
 constexpr char kEtx = 3;
 
-bool IsCommandLetter(char c) { return c != '\0' && std::strchr("DISRPFLCU", c) != nullptr; }
+// Byte classes of the scan: most bytes of a plot file are digits and commas, and pass at once.
+enum ByteClass : unsigned char { kOrdinary = 0, kBlank = 1, kCommandLetter = 2 };
+
+struct Tables {
+  unsigned char byteClass[256] = {};
+  bool mnemonic[26][26] = {};
+  Tables() {
+    byteClass[static_cast<unsigned char>(' ')] = kBlank;
+    for (const char* m : {"DF", "IN", "IP", "SC", "IW", "RO", "PG", "PU", "PD", "PA", "PR", "FT", "LT", "PW", "SM",
+                          "SP", "CS", "CA", "SS", "SA", "DT", "LB", "DI", "DR", "CP", "SI", "SR", "SL", "UC", "LO"}) {
+      byteClass[static_cast<unsigned char>(m[0])] = kCommandLetter;
+      mnemonic[m[0] - 'A'][m[1] - 'A'] = true;
+    }
+  }
+};
+
+const Tables& Table() {
+  static const Tables tables;
+  return tables;
+}
 
 bool IsMnemonic(char a, char b) {
-  static const char* const kMnemonics[] = {"DF", "IN", "IP", "SC", "IW", "RO", "PG", "PU", "PD", "PA",
-                                           "PR", "FT", "LT", "PW", "SM", "SP", "CS", "CA", "SS", "SA",
-                                           "DT", "LB", "DI", "DR", "CP", "SI", "SR", "SL", "UC", "LO"};
-  for (const char* m : kMnemonics)
-    if (m[0] == a && m[1] == b) return true;
-  return false;
+  if (a < 'A' || a > 'Z' || b < 'A' || b > 'Z') return false;
+  return Table().mnemonic[a - 'A'][b - 'A'];
 }
 
 bool IsSkipped(char c) { return c == '\r' || c == '\n' || c == ' '; }
@@ -38,9 +52,16 @@ void ApplyBlankRule(std::string& text) {
   char terminator = kEtx;
   // The byte before the current one as it was read, so that a run of blanks gives one comma.
   bool previousBlank = false;
+  const unsigned char* byteClass = Table().byteClass;
   while (i < n) {
     const char c = text[i];
-    if (IsCommandLetter(c)) {
+    const unsigned char cls = byteClass[static_cast<unsigned char>(c)];
+    if (cls == kOrdinary) {
+      previousBlank = false;
+      ++i;
+      continue;
+    }
+    if (cls == kCommandLetter) {
       std::size_t j = i + 1;
       while (j < n && IsSkipped(text[j])) ++j;
       if (j < n && IsMnemonic(c, text[j])) {

@@ -20,6 +20,15 @@ inline uint64_t PointKey(CBRCoordinate p) { return PackPoint(p.x, p.y); }
 constexpr int kNearCellShift = 3;
 inline int64_t NearCell(int64_t v) { return v >> kNearCellShift; }  // floor for negatives too
 
+// Calls visit(key) with the packed key of each cell that the box of points near q touches.
+template <typename Visit>
+void ForEachNearCell(CBRCoordinate q, Visit&& visit) {
+  const int64_t x0 = NearCell(int64_t{q.x} - 2), x1 = NearCell(int64_t{q.x} + 2);
+  const int64_t y0 = NearCell(int64_t{q.y} - 2), y1 = NearCell(int64_t{q.y} + 2);
+  for (int64_t cx = x0; cx <= x1; ++cx)
+    for (int64_t cy = y0; cy <= y1; ++cy) visit(PackPoint(cx, cy));
+}
+
 // Open addressing from a 64-bit key to a number; every key may occur, so slots carry a flag.
 class FlatKeyMap {
  public:

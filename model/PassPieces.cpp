@@ -681,34 +681,30 @@ void ChainSegments(CBRHPGLFile& file, PatternList* list, ChainTable& table, std:
     const ChainRecord ri = table.Piece(i);
     int best = 0;
     for (CBRCoordinate q : {ri.Start(), ri.End()}) {
-      const int64_t x0 = NearCell(int64_t{q.x} - 2), x1 = NearCell(int64_t{q.x} + 2);
-      const int64_t y0 = NearCell(int64_t{q.y} - 2), y1 = NearCell(int64_t{q.y} + 2);
-      for (int64_t cx = x0; cx <= x1; ++cx) {
-        for (int64_t cy = y0; cy <= y1; ++cy) {
-          const int64_t id = cellIds.Find(PackPoint(cx, cy));
-          if (id < 0) continue;
-          std::vector<int>& c = cells[static_cast<std::size_t>(id)];
-          std::size_t skipped = 0;
-          for (auto r = std::upper_bound(c.begin(), c.end(), after); r != c.end(); ++r) {
-            const int j = *r;
-            if (best != 0 && j >= best) break;
-            const ChainRecord& rj = table.Piece(j);
-            if (rj == kChainCleared) {  // merged away for good
-              ++skipped;
-              continue;
-            }
-            if (RecordClosed(rj)) continue;
-            if (meetsRecord(ri, rj)) {
-              best = j;
-              break;
-            }
+      ForEachNearCell(q, [&](uint64_t key) {
+        const int64_t id = cellIds.Find(key);
+        if (id < 0) return;
+        std::vector<int>& c = cells[static_cast<std::size_t>(id)];
+        std::size_t skipped = 0;
+        for (auto r = std::upper_bound(c.begin(), c.end(), after); r != c.end(); ++r) {
+          const int j = *r;
+          if (best != 0 && j >= best) break;
+          const ChainRecord& rj = table.Piece(j);
+          if (rj == kChainCleared) {  // merged away for good
+            ++skipped;
+            continue;
           }
-          // Records merged away pile up behind the scan; drop them once they are many.
-          if (skipped > 8 && skipped * 4 > c.size())
-            c.erase(std::remove_if(c.begin(), c.end(), [&](int j) { return table.Piece(j) == kChainCleared; }),
-                    c.end());
+          if (RecordClosed(rj)) continue;
+          if (meetsRecord(ri, rj)) {
+            best = j;
+            break;
+          }
         }
-      }
+        // Records merged away pile up behind the scan; drop them once they are many.
+        if (skipped > 8 && skipped * 4 > c.size())
+          c.erase(std::remove_if(c.begin(), c.end(), [&](int j) { return table.Piece(j) == kChainCleared; }),
+                  c.end());
+      });
     }
     return best;
   };
@@ -764,19 +760,15 @@ void ChainSegments(CBRHPGLFile& file, PatternList* list, ChainTable& table, std:
     for (int d : merged) {
       const ChainRecord rd = table.Piece(d);
       for (CBRCoordinate q : {rd.Start(), rd.End()}) {
-        const int64_t x0 = NearCell(int64_t{q.x} - 2), x1 = NearCell(int64_t{q.x} + 2);
-        const int64_t y0 = NearCell(int64_t{q.y} - 2), y1 = NearCell(int64_t{q.y} + 2);
-        for (int64_t cx = x0; cx <= x1; ++cx) {
-          for (int64_t cy = y0; cy <= y1; ++cy) {
-            const int64_t id = cellIds.Find(PackPoint(cx, cy));
-            if (id < 0) continue;
-            for (int p : cells[static_cast<std::size_t>(id)]) {
-              if (p >= d) break;
-              const ChainRecord& rp = table.Piece(p);
-              if (!RecordClosed(rp) && meetsRecord(rp, rd)) order.push_back(p);
-            }
+        ForEachNearCell(q, [&](uint64_t key) {
+          const int64_t id = cellIds.Find(key);
+          if (id < 0) return;
+          for (int p : cells[static_cast<std::size_t>(id)]) {
+            if (p >= d) break;
+            const ChainRecord& rp = table.Piece(p);
+            if (!RecordClosed(rp) && meetsRecord(rp, rd)) order.push_back(p);
           }
-        }
+        });
       }
     }
     std::sort(order.begin(), order.end());

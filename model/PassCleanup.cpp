@@ -189,22 +189,26 @@ void SplitLongLines(CBRHPGLFile& file, PatternList* list) {
   }
 }
 
+void UnchainAt(PatternList& l, PatternIter it) {
+  CBRLine* line = it->GetLine();
+  if (!line || !IsLineKind(it->m_kind)) return;
+  CBRLine* piece = line->m_next;
+  line->m_next = nullptr;
+  const PatternIter next = std::next(it);
+  while (piece) {
+    CBRLine* following = piece->m_next;
+    piece->m_next = nullptr;
+    l.insert(next, CBRPattern(kKindLine, std::move(*piece), it->m_pieceId));
+    delete piece;
+    piece = following;
+  }
+}
+
 void UnchainLines(CBRHPGLFile& file, PatternList* list) {
   PatternList& l = file.List(list);
   for (PatternIter it = l.begin(); it != l.end();) {
-    PatternIter next = std::next(it);
-    CBRLine* line = it->GetLine();
-    if (line && IsLineKind(it->m_kind) && line->m_next) {
-      CBRLine* piece = line->m_next;
-      line->m_next = nullptr;
-      while (piece) {
-        CBRLine* following = piece->m_next;
-        piece->m_next = nullptr;
-        l.insert(next, CBRPattern(kKindLine, std::move(*piece), it->m_pieceId));
-        delete piece;
-        piece = following;
-      }
-    }
+    const PatternIter next = std::next(it);
+    UnchainAt(l, it);
     it = next;
   }
 }

@@ -30,6 +30,8 @@ void SplitLongLines(CBRHPGLFile& file, PatternList* list = nullptr);
 // the first element's piece number), in chain order right after that line. The linked pieces
 // are heap nodes that hang from their line until this pass takes and frees them.
 void UnchainLines(CBRHPGLFile& file, PatternList* list = nullptr);
+// The same for one element.
+void UnchainAt(PatternList& list, PatternIter element);
 // Splits each PUPD line into a single-point PU move and a PD line, so each writes as one command.
 void SplitPupdLines(CBRHPGLFile& file, PatternList* list = nullptr);
 // Removes every line that repeats an earlier one: same command, same pen, same read word and

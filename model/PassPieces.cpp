@@ -370,19 +370,6 @@ std::vector<PatternIter> OpenLinePositions(PatternList& l, bool allLines, bool& 
   return open;
 }
 
-// UnchainLines for one element: its linked pieces become elements right after it.
-void UnchainAt(PatternList& l, PatternIter it) {
-  CBRLine* piece = it->GetLine()->m_next;
-  it->GetLine()->m_next = nullptr;
-  const PatternIter next = std::next(it);
-  while (piece) {
-    CBRLine* following = piece->m_next;
-    piece->m_next = nullptr;
-    l.insert(next, CBRPattern(kKindLine, std::move(*piece), it->m_pieceId));
-    delete piece;
-    piece = following;
-  }
-}
 
 }  // namespace
 

@@ -21,4 +21,4 @@ void ShowMessageText(int group, int item, const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-void ShowMessage(int group, int item) { ShowMessageText(group, item, GetText(group, item)); }
+void ShowMessage(int group, int item) { ShowMessageText(group, item, GetUIText(group, item)); }

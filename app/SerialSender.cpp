@@ -303,7 +303,7 @@ int Sender::NoReply(int item, const std::string& arg) {
     g_autoSendMode = 0;
     if (item == 13) item = 12;
   }
-  SetPendingMessage(FormatWithText(GetText(6, item), arg));
+  SetPendingMessage(FormatWithText(GetUIText(6, item), arg));
   ViewStatus(100, 0);
   return 0;
 }
@@ -315,8 +315,8 @@ int Sender::NoReplyForPage(std::size_t pageBegin, std::size_t pageEnd) {
                                               job_.data() + pageBegin, pageEnd - pageBegin);
   if (saved.empty()) return NoReply(13);
   const bool wasAuto = g_autoSendMode.exchange(0) != 0;
-  std::string text = FormatWithText(GetText(6, 17), saved);
-  if (wasAuto) text += GetText(6, 15);
+  std::string text = FormatWithText(GetUIText(6, 17), saved);
+  if (wasAuto) text += GetUIText(6, 15);
   SetPendingMessage(text);
   ViewStatus(100, 0);
   return 0;
@@ -344,7 +344,7 @@ int Sender::Cancelled(std::size_t resumeAt) {
   if (EnsureFolder(folder))
     saved = WriteSerialBackup(folder, jobPath_, job_.data() + from, job_.size() - from);
   ::unlink(jobPath_.c_str());
-  SetPendingMessage(FormatWithText(GetText(6, 14), saved) + GetText(6, 15));
+  SetPendingMessage(FormatWithText(GetUIText(6, 14), saved) + GetUIText(6, 15));
   ViewStatus(100, 0);
   return 0;
 }

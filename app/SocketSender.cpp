@@ -100,10 +100,10 @@ std::string SaveRest(std::FILE* job, long offset, const std::string& jobPath) {
 int Refused(std::FILE* job, long offset, const std::string& jobPath) {
   g_cycleRepeat = 0;
   if (g_autoSendMode) {
-    std::string text = GetText(6, 14);
+    std::string text = GetUIText(6, 14);
     std::string saved = SaveRest(job, offset, jobPath);
     if (std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, saved);
-    SetPendingMessage(text + GetText(6, 15));
+    SetPendingMessage(text + GetUIText(6, 15));
     g_autoSendMode = 0;
     ViewStatus(100, 0);
   } else {

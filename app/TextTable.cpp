@@ -29,7 +29,7 @@ const std::map<TextKey, std::string>& Table() {
 
 }  // namespace
 
-const std::string& GetText(int group, int item, int language) {
+const std::string& GetUIText(int group, int item, int language) {
   static const std::string empty;
   // Group and item were unsigned in the callers' interface: negative ones name nothing.
   if (group < 0 || group > kLastGroup || item < 0 || item > 100000000 || (language != 0 && language != 1))
@@ -39,4 +39,4 @@ const std::string& GetText(int group, int item, int language) {
   return it == table.end() ? empty : it->second;
 }
 
-const std::string& GetText(int group, int item) { return GetText(group, item, g_language.load()); }
+const std::string& GetUIText(int group, int item) { return GetUIText(group, item, g_language.load()); }

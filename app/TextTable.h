@@ -5,6 +5,6 @@
 
 #include <string>
 
-const std::string& GetText(int group, int item, int language);
+const std::string& GetUIText(int group, int item, int language);
 // In the current language g_language, read at each call.
-const std::string& GetText(int group, int item);
+const std::string& GetUIText(int group, int item);

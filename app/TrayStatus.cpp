@@ -58,31 +58,31 @@ TrayTexts UpdateTrayStatus(const TrayInputs& view) {
   if (state < kPrintIdle || state > kPrintFileReading) state = kPrintIdle;
   bool automatic = g_autoSendMode != 0;
 
-  std::string mode = GetText(9, automatic ? 6 : 8);
+  std::string mode = GetUIText(9, automatic ? 6 : 8);
   std::string job;
   if (automatic) {
     static const int kWaitingTexts[4] = {16, 13, 14, 15};  // idle, printing, waiting, reading
     double count = g_waitingFiles.load();
-    job = GetText(9, kWaitingTexts[state]) + FormatTableText("%d", nullptr, 0, &count, 1);
+    job = GetUIText(9, kWaitingTexts[state]) + FormatTableText("%d", nullptr, 0, &count, 1);
   } else {
-    job = GetText(9, 1 + state);
+    job = GetUIText(9, 1 + state);
   }
 
   std::string port, devices;
   if (view.outputType == 0) {
     double values[2] = {static_cast<double>(view.serialPort), static_cast<double>(view.baudRate)};
-    port = FormatTableText(GetText(9, 9), nullptr, 0, values, 2);
+    port = FormatTableText(GetUIText(9, 9), nullptr, 0, values, 2);
   } else if (view.outputType == 1) {
-    port = GetText(9, 10);
+    port = GetUIText(9, 10);
     auto device = [&devices](bool online, const SharedText& ip) {
-      devices += GetText(9, online ? 52 : 51) + ip.Get();
+      devices += GetUIText(9, online ? 52 : 51) + ip.Get();
     };
     if (g_netPort1Enabled) device(g_deviceOnline1 != 0, g_deviceIp1);
     if (g_netPort2Enabled) device(g_deviceOnline2 != 0, g_deviceIp2);
   }
 
   double size[2] = {view.pageXmm, view.pageYmm};
-  std::string cycle = FormatTableText(GetText(9, g_cycleOutput ? 53 : 11), nullptr, 0, size, 2);
+  std::string cycle = FormatTableText(GetUIText(9, g_cycleOutput ? 53 : 11), nullptr, 0, size, 2);
 
   TrayTexts texts;
   texts.status = mode + "  " + job + "  " + port + devices + "  " + cycle;

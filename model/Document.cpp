@@ -159,7 +159,7 @@ bool CBrelunsoft1Doc::OnOpenDocument(const std::string& path) {
 
   g_hasCrossPageLines = UpdateModelExtents() ? 1 : 0;
   if (g_hasCrossPageLines && g_spType == 0) {
-    ShowMessageText(8, 2, FormatText(GetText(8, 2), path));
+    ShowMessageText(8, 2, FormatText(GetUIText(8, 2), path));
   }
   return true;
 }

@@ -62,7 +62,7 @@ TEST_F(SerialSender, RefusalsAtTheStartSendNothing) {
     EXPECT_EQ(sim.Record(), "");
     EXPECT_EQ(sink.reports(), (std::vector<std::pair<int, int>>{c.report}));
     if (c.pendingItem != 0) {
-      EXPECT_EQ(PendingMessage(), GetText(6, c.pendingItem));
+      EXPECT_EQ(PendingMessage(), GetUIText(6, c.pendingItem));
     }
     SetReportSink(&sink_);
   }
@@ -122,7 +122,7 @@ TEST_F(SerialSender, SilentPageGivesTwentyFivePollsThenNoReplyNamingTheSavedPage
   std::string saved;
   for (const auto& entry : std::filesystem::directory_iterator(folder_.File("brelunfileback")))
     saved = entry.path().string();
-  std::string expected = GetText(6, 17);
+  std::string expected = GetUIText(6, 17);
   if (const auto at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, saved);
   EXPECT_EQ(PendingMessage(), expected);
   EXPECT_EQ(PendingMessage().find("%s"), std::string::npos);
@@ -239,15 +239,15 @@ TEST_F(SerialSender, AutomaticModeEndsOnCancelAndKeepsTheUnsentRest) {
       kept.push_back(entry.path().string());
     if (c.kept.empty()) {
       EXPECT_TRUE(kept.empty());
-      EXPECT_EQ(PendingMessage(), GetText(6, c.item));
+      EXPECT_EQ(PendingMessage(), GetUIText(6, c.item));
     } else {
       ASSERT_EQ(kept.size(), 1u);
       EXPECT_EQ(folder_.Read("unPrintedFile/" + kept[0].substr(kept[0].rfind('/') + 1)), c.kept);
       EXPECT_FALSE(std::filesystem::exists(JobPath()));
-      std::string expected = GetText(6, 14);
+      std::string expected = GetUIText(6, 14);
       if (const auto at = expected.find("%s"); at != std::string::npos)
         expected.replace(at, 2, kept[0]);
-      EXPECT_EQ(PendingMessage(), expected + GetText(6, 15));
+      EXPECT_EQ(PendingMessage(), expected + GetUIText(6, 15));
     }
     SetReportSink(&sink_);
   }

@@ -80,20 +80,20 @@ TEST(TextTable, Lookups) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.group << "," << c.item << "," << c.language);
-    EXPECT_EQ(GetText(c.group, c.item, c.language), c.text);
+    EXPECT_EQ(GetUIText(c.group, c.item, c.language), c.text);
   }
 }
 
 TEST(TextTable, CurrentLanguageIsTakenAtEachCall) {
   const int saved = g_language;
   g_language = 0;
-  const std::string& english = GetText(9, 1);
+  const std::string& english = GetUIText(9, 1);
   g_language = 1;
-  const std::string& chinese = GetText(9, 1);
+  const std::string& chinese = GetUIText(9, 1);
   EXPECT_EQ(english, "Idle mode");
   EXPECT_EQ(chinese, "空闲");
   g_language = 7;
-  EXPECT_EQ(GetText(9, 1), "");
+  EXPECT_EQ(GetUIText(9, 1), "");
   g_language = saved;
 }
 
@@ -107,8 +107,8 @@ TEST(TextTable, EveryItemHasBothLanguagesWithTheSameConversions) {
     EXPECT_NE(std::string(e.english), "");
     EXPECT_NE(std::string(e.chinese), "");
     EXPECT_EQ(Conversions(e.english), Conversions(e.chinese));
-    EXPECT_EQ(GetText(e.group, e.item, 0), e.english);
-    EXPECT_EQ(GetText(e.group, e.item, 1), e.chinese);
+    EXPECT_EQ(GetUIText(e.group, e.item, 0), e.english);
+    EXPECT_EQ(GetUIText(e.group, e.item, 1), e.chinese);
     if (i > 0) {  // sorted and unique, so no row hides another
       const TextEntry& p = kTextEntries[i - 1];
       EXPECT_TRUE(p.group < e.group || (p.group == e.group && p.item < e.item));

@@ -76,7 +76,7 @@ bool ShapeInfoPasses(const FontInfo& i) {
 }
 
 // Shape font: N at 28, entry 0's code at 30 must be 0, data behind the 4N-byte index.
-bool ProbeShape(const std::vector<unsigned char>& b, FontInfo& info, unsigned& n, unsigned& len0) {
+bool ProbeShapeFont(const std::vector<unsigned char>& b, FontInfo& info, unsigned& n, unsigned& len0) {
   Cursor c(b, 28, b.size());
   unsigned code0 = 0;
   if (!c.U16(n) || n == 0 || !c.U16(code0) || code0 != 0 || !c.U16(len0)) return false;
@@ -95,7 +95,7 @@ bool ProbeUnicode(const std::vector<unsigned char>& b, FontInfo& info, unsigned&
 }
 
 // Big font: N at 27, R escape ranges (1 to 20) at 29, the 8-byte index behind the ranges.
-bool ProbeBig(const std::vector<unsigned char>& b, FontInfo& info, unsigned& n, unsigned& r) {
+bool ProbeBigFont(const std::vector<unsigned char>& b, FontInfo& info, unsigned& n, unsigned& r) {
   Cursor c(b, 27, b.size());
   unsigned code0 = 1, len0 = 0;
   std::uint32_t off0 = 0;
@@ -204,7 +204,7 @@ std::shared_ptr<const FontData> ParseFont(std::vector<unsigned char> bytes) {
   FontInfo info;
   unsigned n = 0, extra = 0;
   // The shape-font layouts are tried first; a file that probes as one is never read as a big font.
-  if (ProbeShape(b, info, n, extra)) {
+  if (ProbeShapeFont(b, info, n, extra)) {
     f->kind = kShapeFont;
     f->above = int(info.above);
     f->below = int(info.below);
@@ -214,7 +214,7 @@ std::shared_ptr<const FontData> ParseFont(std::vector<unsigned char> bytes) {
     f->above = int(info.above);
     f->below = int(info.below);
     ReadUnicodeIndex(*f, n, extra);
-  } else if (ProbeBig(b, info, n, extra)) {
+  } else if (ProbeBigFont(b, info, n, extra)) {
     f->kind = kBigFont;
     f->above = info.above == 0 ? 8 : int(info.above);
     f->below = int(info.below);

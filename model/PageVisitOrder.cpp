@@ -13,6 +13,12 @@ namespace {
 
 constexpr int kNeighbours = 10;
 constexpr double kMinGain = 1e-7;
+// Nodes one nearest-neighbour query looks at, at most.
+constexpr int kScanCap = 256;
+// Points the local search may move in all, per point of the path (a real marker needs a few
+// hundred); small paths may always be searched to the end.
+constexpr long long kWorkPerPoint = 8192;
+constexpr long long kWorkFloor = 1LL << 24;
 
 // Node 0 is the origin; node i + 1 is point i.
 class Points {
@@ -31,6 +37,11 @@ class Points {
   double x(int node) const { return xs_[node]; }
   double y(int node) const { return ys_[node]; }
   double Distance(int a, int b) const { return std::hypot(xs_[a] - xs_[b], ys_[a] - ys_[b]); }
+  // For comparisons only: cheaper than the distance and ordered the same way.
+  double DistanceSq(int a, int b) const {
+    const double dx = xs_[a] - xs_[b], dy = ys_[a] - ys_[b];
+    return dx * dx + dy * dy;
+  }
 
  private:
   std::vector<double> xs_, ys_;
@@ -77,41 +88,49 @@ class Grid {
   }
 
   // The nearest node still in the grid, -1 when it is empty. Ties go to the lower node number.
+  // In a crowded cell the search settles for the nearest of the first kScanCap nodes: any near
+  // node serves a start path, and the work per query stays bounded.
   int Nearest(int from, int remaining) const {
     if (remaining <= 0) return -1;
     const int cx = Column(pts_.x(from)), cy = Row(pts_.y(from));
     int best = -1;
     double bestDistance = std::numeric_limits<double>::infinity();
+    int seen = 0;
     const int maxRing = std::max(columns_, rows_);
     for (int r = 0; r <= maxRing; ++r) {
-      VisitRing(cx, cy, r, [&](int node) {
-        const double d = pts_.Distance(from, node);
+      const bool whole = VisitRing(cx, cy, r, [&](int node) {
+        const double d = pts_.DistanceSq(from, node);
         if (d < bestDistance || (d == bestDistance && node < best)) {
           bestDistance = d;
           best = node;
         }
+        return ++seen < kScanCap;
       });
-      if (best >= 0 && bestDistance <= r * cell_) break;
+      if (!whole || (best >= 0 && bestDistance <= (r * cell_) * (r * cell_))) break;
     }
     return best;
   }
 
-  // The k nearest nodes of `from` (all nodes are in the grid), nearest first.
+  // The k nearest nodes of `from` (all nodes are in the grid), nearest first; in a crowded cell
+  // the nearest of the first kScanCap nodes.
   std::vector<int> KNearest(int from, int k) const {
     std::vector<std::pair<double, int>> found;
     const int cx = Column(pts_.x(from)), cy = Row(pts_.y(from));
     const int maxRing = std::max(columns_, rows_);
     for (int r = 0; r <= maxRing; ++r) {
-      VisitRing(cx, cy, r, [&](int node) {
-        if (node != from) found.emplace_back(pts_.Distance(from, node), node);
+      const bool whole = VisitRing(cx, cy, r, [&](int node) {
+        if (node != from) found.emplace_back(pts_.DistanceSq(from, node), node);
+        return static_cast<int>(found.size()) < kScanCap;
       });
+      if (!whole) break;
       if (static_cast<int>(found.size()) >= k) {
         std::nth_element(found.begin(), found.begin() + (k - 1), found.end());
-        if (found[k - 1].first <= r * cell_) break;
+        if (found[k - 1].first <= (r * cell_) * (r * cell_)) break;
       }
     }
-    std::sort(found.begin(), found.end());
-    if (static_cast<int>(found.size()) > k) found.resize(k);
+    const std::size_t keep = std::min<std::size_t>(found.size(), static_cast<std::size_t>(k));
+    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end());
+    found.resize(keep);
     std::vector<int> nodes;
     nodes.reserve(found.size());
     for (const auto& f : found) nodes.push_back(f.second);
@@ -125,24 +144,22 @@ class Grid {
     return static_cast<std::size_t>(Row(pts_.y(node))) * columns_ + Column(pts_.x(node));
   }
 
+  // Calls visit(node) for the nodes of the cells at ring distance r; stops early when visit
+  // returns false, and then returns false itself.
   template <typename Visit>
-  void VisitRing(int cx, int cy, int r, Visit&& visit) const {
+  bool VisitRing(int cx, int cy, int r, Visit&& visit) const {
     auto cell = [&](int c, int row) {
-      if (c < 0 || row < 0 || c >= columns_ || row >= rows_) return;
-      for (int node : cells_[static_cast<std::size_t>(row) * columns_ + c]) visit(node);
+      if (c < 0 || row < 0 || c >= columns_ || row >= rows_) return true;
+      for (int node : cells_[static_cast<std::size_t>(row) * columns_ + c])
+        if (!visit(node)) return false;
+      return true;
     };
-    if (r == 0) {
-      cell(cx, cy);
-      return;
-    }
-    for (int c = cx - r; c <= cx + r; ++c) {
-      cell(c, cy - r);
-      cell(c, cy + r);
-    }
-    for (int row = cy - r + 1; row <= cy + r - 1; ++row) {
-      cell(cx - r, row);
-      cell(cx + r, row);
-    }
+    if (r == 0) return cell(cx, cy);
+    for (int c = cx - r; c <= cx + r; ++c)
+      if (!cell(c, cy - r) || !cell(c, cy + r)) return false;
+    for (int row = cy - r + 1; row <= cy + r - 1; ++row)
+      if (!cell(cx - r, row) || !cell(cx + r, row)) return false;
+    return true;
   }
 
   const Points& pts_;
@@ -158,19 +175,23 @@ class PathSearch {
   PathSearch(const Points& pts, std::vector<int> path, std::vector<std::vector<int>> neighbours)
       : pts_(pts), path_(std::move(path)), neighbours_(std::move(neighbours)), pos_(path_.size()) {
     for (int i = 0; i < static_cast<int>(path_.size()); ++i) pos_[path_[i]] = i;
+    const long long n = static_cast<long long>(path_.size());
+    budget_ = std::max(kWorkFloor, kWorkPerPoint * n);
   }
 
   void Run() {
     bool improved = true;
     // Each pass that improves shortens the path by at least kMinGain, so the loop ends; the
-    // cap is only a guard against rounding at the limit of double precision.
-    for (int pass = 0; improved && pass < 1000; ++pass) {
+    // pass cap guards against rounding at the limit of double precision, and the work budget
+    // (points moved by the moves) keeps crafted inputs from taking quadratic time.
+    for (int pass = 0; improved && pass < 1000 && budget_ > 0; ++pass) {
       improved = false;
-      for (int node = 0; node < static_cast<int>(path_.size()); ++node) {
-        while (TwoOpt(node) || OrOpt(node)) improved = true;
+      for (int node = 0; node < static_cast<int>(path_.size()) && budget_ > 0; ++node) {
+        while (budget_ > 0 && (TwoOpt(node) || OrOpt(node))) improved = true;
       }
     }
   }
+
 
   const std::vector<int>& path() const { return path_; }
 
@@ -191,6 +212,7 @@ class PathSearch {
   void Reverse(int from, int to) {
     std::reverse(path_.begin() + from, path_.begin() + to + 1);
     for (int i = from; i <= to; ++i) pos_[path_[i]] = i;
+    budget_ -= to - from + 1;
   }
 
   bool TwoOpt(int a) {
@@ -285,6 +307,7 @@ class PathSearch {
       if (bestReversed) std::reverse(path_.begin() + bestT - length + 1, path_.begin() + bestT + 1);
     }
     for (int i = from; i <= to; ++i) pos_[path_[i]] = i;
+    budget_ -= to - from + 1;
     return true;
   }
 
@@ -292,6 +315,7 @@ class PathSearch {
   std::vector<int> path_;
   std::vector<std::vector<int>> neighbours_;
   std::vector<int> pos_;
+  long long budget_ = 0;
 };
 
 std::vector<std::vector<int>> NeighbourLists(const Points& pts) {
@@ -355,8 +379,33 @@ std::vector<int> ImproveVisitOrder(const std::vector<CBRCoordinate>& points, std
 
 std::vector<int> ComputeVisitOrder(const std::vector<CBRCoordinate>& points, CBRCoordinate origin) {
   if (points.empty()) return {};
-  const Points pts(points, origin);
+  // Groups that start at the same point are visited one after another: the search runs over
+  // the distinct points only, so many groups on one place cannot crowd a cell.
+  std::vector<int> byPlace(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) byPlace[i] = static_cast<int>(i);
+  auto less = [&](int a, int b) {
+    const CBRCoordinate& p = points[a];
+    const CBRCoordinate& q = points[b];
+    return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : a < b;
+  };
+  std::sort(byPlace.begin(), byPlace.end(), less);
+  std::vector<CBRCoordinate> places;
+  std::vector<std::size_t> firstOfPlace;
+  for (std::size_t i = 0; i < byPlace.size(); ++i) {
+    if (i == 0 || !(points[byPlace[i]] == points[byPlace[i - 1]])) {
+      places.push_back(points[byPlace[i]]);
+      firstOfPlace.push_back(i);
+    }
+  }
+  firstOfPlace.push_back(byPlace.size());
+
+  const Points pts(places, origin);
   PathSearch search(pts, NearestNeighbourPath(pts), NeighbourLists(pts));
   search.Run();
-  return ToOrder(search.path());
+  std::vector<int> order;
+  order.reserve(points.size());
+  for (int place : ToOrder(search.path())) {
+    for (std::size_t i = firstOfPlace[place]; i < firstOfPlace[place + 1]; ++i) order.push_back(byPlace[i]);
+  }
+  return order;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <random>
 
@@ -46,6 +47,17 @@ TEST(VisitOrder, ExtremeCoordinatesStayExact) {
                                           {2147483647, -2147483647}, {1, 1}};
   const std::vector<int> order = ComputeVisitOrder(far);
   EXPECT_TRUE(IsPermutation(order, far.size()));
+}
+
+TEST(VisitOrder, CrowdedPlacesAndAFarPointStillGiveAShortOrder) {
+  // The shape a crafted file gave: thousands of groups on a few places, and one very far away.
+  std::vector<CBRCoordinate> pts;
+  for (int i = 0; i < 3000; ++i) pts.push_back({(i % 5) * 1000, 0});
+  pts.push_back({0, 2147483000});
+  const std::vector<int> order = ComputeVisitOrder(pts);
+  ASSERT_TRUE(IsPermutation(order, pts.size()));
+  // Along the row once, then out to the far point.
+  EXPECT_NEAR(VisitTravel(pts, order), 4000.0 + std::hypot(4000.0, 2147483000.0), 1.0);
 }
 
 TEST(VisitOrder, MarkerTravelHalvesAndMatchesRandomRestarts) {

@@ -22,10 +22,8 @@
 
 namespace {
 
-// At most `limit` bytes of the file; false when it cannot be opened.
-bool ReadFileBytes(const std::string& path, std::size_t limit, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+// At most `limit` bytes of the stream; false when reading failed.
+bool ReadFileBytes(std::ifstream& in, std::size_t limit, std::string& bytes) {
   bytes.assign(limit, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(limit));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
@@ -143,13 +141,12 @@ bool CBrelunsoft1Doc::OnOpenDocument(const std::string& path) {
   m_fileLoaded = false;
   m_path = path;
 
-  {
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) return false;
-  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
   if (m_openDelay.count() > 0) std::this_thread::sleep_for(m_openDelay);
   std::string bytes;
-  if (!ReadFileBytes(path, m_sizeLimit, bytes)) return false;
+  if (!ReadFileBytes(in, m_sizeLimit, bytes)) return false;
+  in.close();
   if (bytes.size() >= m_sizeLimit) {
     ShowMessage(8, 1);
     return false;

@@ -88,14 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CBRHPGLFile fast{CBRHPGLFile::NoSettings{}};
   fast.CopyPatterns(&input, nullptr);
-  g_outerContourBoxes.clear();
-  RunLoadCleanupPasses(fast);
-  ProcessOpenLines(fast, nullptr, limits);
   ChainTable fastTable(limits.chainRecords);
   std::size_t fastCount = 0;
-  NumberPieces(fast, nullptr, fastTable, fastCount);
-  ChainSegments(fast, nullptr, fastTable, fastCount);
-  ClassifyPieces(fast, nullptr, fastTable, fastCount, limits);
+  RunLoadPasses(fast, nullptr, limits, fastTable, fastCount);
   RemoveDuplicateLines(fast);
   const std::string fastText = Describe(fast.m_patterns);
 

@@ -879,18 +879,31 @@ void ClassifyPieces(CBRHPGLFile& file, PatternList* list, ChainTable& table, std
   }
 }
 
-void RunPiecePasses(CBRHPGLFile& file, PatternList* list, const PassLimits& limits) {
+void RunPiecePasses(CBRHPGLFile& file, PatternList* list, const PassLimits& limits, ChainTable& table,
+                    std::size_t& count) {
   ProcessOpenLines(file, list, limits);
-  ChainTable table(limits.chainRecords);
-  std::size_t count = 0;
+  count = 0;
   NumberPieces(file, list, table, count);
   ChainSegments(file, list, table, count);
   ClassifyPieces(file, list, table, count, limits);
 }
 
-void RunLoadPasses(CBRHPGLFile& file, PatternList* list, const PassLimits& limits) {
+void RunPiecePasses(CBRHPGLFile& file, PatternList* list, const PassLimits& limits) {
+  ChainTable table(limits.chainRecords);
+  std::size_t count = 0;
+  RunPiecePasses(file, list, limits, table, count);
+}
+
+void RunLoadPasses(CBRHPGLFile& file, PatternList* list, const PassLimits& limits, ChainTable& table,
+                   std::size_t& count) {
   // Records left from the file opened before must not classify this file's contours.
   g_outerContourBoxes.clear();
   RunLoadCleanupPasses(file, list);
-  RunPiecePasses(file, list, limits);
+  RunPiecePasses(file, list, limits, table, count);
+}
+
+void RunLoadPasses(CBRHPGLFile& file, PatternList* list, const PassLimits& limits) {
+  ChainTable table(limits.chainRecords);
+  std::size_t count = 0;
+  RunLoadPasses(file, list, limits, table, count);
 }

@@ -111,5 +111,10 @@ void MarkPieceInner(CBRHPGLFile& file, PatternList* list, int piece);
 // The load chain of this stage in the document's order: empties g_outerContourBoxes, runs the
 // clean-up passes, then ProcessOpenLines, NumberPieces, ChainSegments and ClassifyPieces.
 void RunLoadPasses(CBRHPGLFile& file, PatternList* list = nullptr, const PassLimits& limits = {});
+// The same, leaving the chain table and its record count to the caller.
+void RunLoadPasses(CBRHPGLFile& file, PatternList* list, const PassLimits& limits, ChainTable& table,
+                   std::size_t& count);
 // The piece steps alone (from ProcessOpenLines on), with a chain table of their own.
 void RunPiecePasses(CBRHPGLFile& file, PatternList* list = nullptr, const PassLimits& limits = {});
+void RunPiecePasses(CBRHPGLFile& file, PatternList* list, const PassLimits& limits, ChainTable& table,
+                    std::size_t& count);

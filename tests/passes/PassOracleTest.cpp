@@ -53,14 +53,9 @@ struct Outcome {
 Outcome RunFast(const PatternList& input, const PassLimits& limits) {
   CBRHPGLFile file{CBRHPGLFile::NoSettings{}};
   file.CopyPatterns(&input, nullptr);
-  g_outerContourBoxes.clear();
-  RunLoadCleanupPasses(file);
-  ProcessOpenLines(file, nullptr, limits);
   ChainTable table(limits.chainRecords);
   std::size_t count = 0;
-  NumberPieces(file, nullptr, table, count);
-  ChainSegments(file, nullptr, table, count);
-  ClassifyPieces(file, nullptr, table, count, limits);
+  RunLoadPasses(file, nullptr, limits, table, count);
   Outcome o{Describe(file.m_patterns), DescribeBoxes(), DescribeTable(table, count), {}};
   RemoveDuplicateLines(file);
   o.deduplicated = Describe(file.m_patterns);

@@ -19,6 +19,7 @@
 #include "model/PageWriter.h"
 #include "model/PassCleanup.h"
 #include "model/PassPieces.h"
+#include "platform/FileReplace.h"
 
 namespace {
 
@@ -28,14 +29,6 @@ bool ReadFileBytes(std::ifstream& in, std::size_t limit, std::string& bytes) {
   in.read(bytes.data(), static_cast<std::streamsize>(limit));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   return !in.bad();
-}
-
-bool WriteFileBytes(const std::string& path, const char* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(data, static_cast<std::streamsize>(size));
-  out.flush();
-  return static_cast<bool>(out);
 }
 
 int CountPageFeeds(const std::string& text) {
@@ -174,7 +167,7 @@ bool CBrelunsoft1Doc::LoadBytes(std::string bytes, bool dxf) {
     hpgl.resize(static_cast<std::size_t>(result.length));
     m_fileLoaded = true;
     // The HPGL of the last DXF opened, for the operator to look at.
-    WriteFileBytes(InCurrentDir("text.plt"), hpgl.data(), hpgl.size());
+    WriteFileBytes(InCurrentDir("text.plt"), hpgl);
     NormalizeText(hpgl, normalized);
   } else {
     m_fileLoaded = true;

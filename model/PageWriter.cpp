@@ -3,15 +3,15 @@
 // Files are checked as they are written; on any failure the job file is removed.
 #include "model/PageWriter.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "app/AppGlobals.h"
 #include "app/Messages.h"
 #include "model/HpglWriter.h"
 #include "model/ModelGlobals.h"
 #include "model/PageOrder.h"
+#include "platform/FileReplace.h"
 
 namespace {
 
@@ -33,14 +33,6 @@ struct ElementWriter {
   HpglWriteState state;
   HpglWriteOptions options;
 };
-
-bool WriteWhole(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  return static_cast<bool>(out);
-}
 
 void RemoveQuietly(const std::string& path) {
   std::error_code ec;
@@ -127,7 +119,7 @@ bool WritePages(CBRHPGLFile& file, const std::string& path, const PatternList* l
     std::string text;
     for (const CBRPattern& p : work) writer.Write(p, text);
     g_pagesToSend = 1;
-    if (!WriteWhole(path, text)) {
+    if (!WriteFileBytes(path, text)) {
       RemoveQuietly(path);
       return false;
     }
@@ -155,7 +147,7 @@ bool WritePages(CBRHPGLFile& file, const std::string& path, const PatternList* l
     for (const CBRPattern& p : pages[index]) writer.Write(p, page);
     const std::string pageFile =
         (folder / (options.baseName + "_" + std::to_string(index) + ".plt")).string();
-    if (!WriteWhole(pageFile, page)) return false;
+    if (!WriteFileBytes(pageFile, page)) return false;
     if (page.size() < kShortestPage) continue;
     job += "IN;";
     job += page;
@@ -164,7 +156,7 @@ bool WritePages(CBRHPGLFile& file, const std::string& path, const PatternList* l
     ++pagesInJob;
   }
   g_pagesToSend = pagesInJob;
-  if (!WriteWhole(path, job)) {
+  if (!WriteFileBytes(path, job)) {
     RemoveQuietly(path);
     return false;
   }

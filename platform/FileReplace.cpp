@@ -62,6 +62,13 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
   return ok;
 }
 
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, bytes);
+  return close(fd) == 0 && written;
+}
+
 bool RewriteFileAtomically(const std::string& path, const std::string& tempName,
                            const std::function<std::string(const std::string&)>& edit) {
   const std::string target = Resolve(path);

@@ -9,6 +9,10 @@
 // The file's bytes; false when it cannot be opened or read (a folder counts as unreadable).
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 
+// Creates or truncates the file at path and writes the bytes whole; false when it could not be
+// created or not everything was written.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
 // Rewrites the existing regular file at path with edit(old bytes). The file must already exist
 // and be writable (it is never created). A symbolic link is followed: the file it points to is
 // replaced and the link stays. The new text is written to tempName in the same folder as that

@@ -5,8 +5,9 @@
 
 #include <charconv>
 
-#include "app/AppGlobals.h"
-#include "app/TextTable.h"
+#include "device/net/NetDevice.h"
+#include "settings/AppGlobals.h"
+#include "settings/TextTable.h"
 
 std::string FormatTableText(const std::string& format, const std::string* texts, int textCount,
                             const double* numbers, int numberCount) {

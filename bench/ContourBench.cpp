@@ -5,11 +5,10 @@
 
 #include <cmath>
 
-#include "model/KnifeCompensation.h"
-#include "model/KnifeCutPoint.h"
-#include "model/ModelGlobals.h"
-#include "model/PassCleanup.h"
-#include "model/PassPieces.h"
+#include "model/knife/KnifeCompensation.h"
+#include "model/knife/KnifeCutPoint.h"
+#include "model/passes/PassCleanup.h"
+#include "model/passes/PassPieces.h"
 #include "tests/support/MarkerGenerator.h"
 
 namespace {

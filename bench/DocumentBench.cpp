@@ -2,10 +2,11 @@
 // 12 pages with labels as strokes and the cut order on.
 #include <benchmark/benchmark.h>
 
-#include "app/AppGlobals.h"
-#include "model/Document.h"
-#include "model/ModelGlobals.h"
-#include "model/PageWriter.h"
+#include "settings/AppGlobals.h"
+#include "model/document/Document.h"
+#include "model/pages/PageGlobals.h"
+#include "model/pages/PageWriter.h"
+#include "model/plot/ModelGlobals.h"
 #include "tests/support/MarkerGenerator.h"
 #include "tests/support/TempFolder.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Messages.h"
-#include "model/DxfImport.h"
+#include "settings/Messages.h"
+#include "model/dxf/DxfImport.h"
 
 namespace {
 

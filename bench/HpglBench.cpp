@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "model/HpglReader.h"
+#include "model/plot/HpglReader.h"
 #include "tests/support/MarkerGenerator.h"
 
 namespace {

@@ -3,8 +3,7 @@
 // may hold, so both are built straight into a model outside the timing.
 #include <benchmark/benchmark.h>
 
-#include "model/ModelGlobals.h"
-#include "model/PassPieces.h"
+#include "model/passes/PassPieces.h"
 #include "tests/support/MarkerGenerator.h"
 
 static void BM_LoadPasses(benchmark::State& state) {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "app/ReportChannel.h"
-#include "app/SerialSender.h"
+#include "settings/AppGlobals.h"
+#include "settings/ReportChannel.h"
+#include "device/serial/SerialSender.h"
 
 namespace {
 

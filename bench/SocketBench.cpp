@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "app/AppGlobals.h"
-#include "app/NetDevice.h"
-#include "app/SocketSender.h"
+#include "settings/AppGlobals.h"
+#include "device/net/NetDevice.h"
+#include "device/net/SocketSender.h"
 #include "platform/TcpSocket.h"
 
 namespace {

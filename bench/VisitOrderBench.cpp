@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "model/PageVisitOrder.h"
+#include "model/pages/PageVisitOrder.h"
 #include "tests/support/MarkerGenerator.h"
 
 static void BM_VisitOrder(benchmark::State& state) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/NetFrame.h"
+#include "device/net/NetFrame.h"
 
 namespace {
 std::vector<DeviceFrame> ReadAll(const uint8_t* data, std::size_t size, const uint8_t* cuts, std::size_t cutCount) {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Messages.h"
-#include "model/DxfImport.h"
+#include "settings/Messages.h"
+#include "model/dxf/DxfImport.h"
 
 namespace {
 struct QuietSink : MessageSink {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "model/HpglReader.h"
-#include "model/HpglWriter.h"
-#include "model/ModelGlobals.h"
+#include "model/plot/HpglReader.h"
+#include "model/plot/HpglWriter.h"
+#include "model/plot/ModelGlobals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "model/ModelGlobals.h"
-#include "model/PassCleanup.h"
-#include "model/PassPieces.h"
+#include "model/passes/PassCleanup.h"
+#include "model/passes/PassPieces.h"
 #include "tests/passes/PassOracle.cpp"  // NOLINT: the oracle is a test source, not a library
 
 namespace {

@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <string>
 
-#include "app/AppGlobals.h"
-#include "app/Messages.h"
-#include "model/Document.h"
-#include "model/ModelGlobals.h"
-#include "model/PageOrder.h"
-#include "model/PageSplit.h"
-#include "model/PageWriter.h"
+#include "settings/AppGlobals.h"
+#include "model/plot/ModelGlobals.h"
+#include "settings/Messages.h"
+#include "model/document/Document.h"
+#include "model/document/DocGlobals.h"
+#include "model/pages/PageGlobals.h"
+#include "model/pages/PageOrder.h"
+#include "model/pages/PageSplit.h"
+#include "model/pages/PageWriter.h"
 #include "platform/ProgramFolder.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "app/AppGlobals.h"
-#include "app/Messages.h"
-#include "app/ParaFile.h"
-#include "app/Settings.h"
+#include "settings/AppGlobals.h"
+#include "settings/Messages.h"
+#include "settings/ParaFile.h"
+#include "settings/Settings.h"
 
 namespace {
 

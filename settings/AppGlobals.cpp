@@ -1,5 +1,5 @@
 // The program folder and the tool-slot table, which the reader needs from the first file on.
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 
 #include "platform/ProgramFolder.h"
 

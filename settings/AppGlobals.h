@@ -6,9 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <utility>
 
 // ---- program folder (AppGlobals.cpp) ----
 // The process's current directory at start, recorded once; base of "Para.ini", "temp.plt",
@@ -65,47 +63,3 @@ extern std::atomic<int> g_autoSendMode;  // automatic mode; nothing switches it 
 extern std::atomic<int> g_waitingFiles;  // plot files waiting in the working directory
 extern std::atomic<int> g_cycleOutput;   // cycle output mode on
 extern std::atomic<int> g_cycleRepeat;   // the running cycle job is to be sent again
-
-// ---- network devices (Net*.cpp, Socket*.cpp) ----
-// The port enables and numbers are the settings values g_netPort1Enabled ... g_netPort2 above;
-// each listener reads them when it starts listening.
-// Socket of the machine connected on each port; -1 when none (descriptor 0 is a valid socket).
-extern std::atomic<int> g_deviceSocket1, g_deviceSocket2;
-// 1 while the machine shown for that port is connected and current.
-extern std::atomic<int> g_deviceOnline1, g_deviceOnline2;
-// A text that worker threads write and the view reads, guarded by its own lock.
-class SharedText {
- public:
-  explicit SharedText(std::string text) : text_(std::move(text)) {}
-  std::string Get() const {
-    std::lock_guard<std::mutex> lock(lock_);
-    return text_;
-  }
-  void Set(std::string text) {
-    std::lock_guard<std::mutex> lock(lock_);
-    text_ = std::move(text);
-  }
-
- private:
-  mutable std::mutex lock_;
-  std::string text_;
-};
-// Dotted address of the machine shown for each port; "0.0.0.0" when none.
-extern SharedText g_deviceIp1, g_deviceIp2;
-// IPv4 address (high 32 bits) and port of the machine that sent the last valid frame.
-extern std::atomic<uint64_t> g_deviceAddr;
-// A send that makes no progress for this long fails; a machine that reads slowly while it cuts
-// is never cut off.
-extern std::atomic<int> g_sendStallLimitMs;
-// A machine that has sent keep-alives and then stays silent for this long is taken as gone.
-extern std::atomic<int> g_deviceSilenceLimitMs;
-// Pause before a failed socket, bind, listen or accept is tried again.
-extern std::atomic<int> g_listenRetryPauseMs;
-
-// ---- serial line (Serial*.cpp) ----
-// A serial cycle job went out and the next Print is its repeat: the sender first waits for
-// the machine's go (0x0C) or cancel (0x0B). Set by the send thread, cleared by normal output.
-extern std::atomic<int> g_cyclePending;
-// Bytes of the current job file that the serial sender has handed to the line; the send-job
-// entry resets it at the end of a job.
-extern std::atomic<long long> g_serialSentOffset;

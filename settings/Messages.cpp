@@ -1,11 +1,11 @@
 // The message channel of code without a window.
-#include "app/Messages.h"
+#include "settings/Messages.h"
 
 #include <atomic>
 #include <cstdio>
 
-#include "app/AppGlobals.h"
-#include "app/TextTable.h"
+#include "settings/AppGlobals.h"
+#include "settings/TextTable.h"
 
 namespace {
 std::atomic<MessageSink*> g_messageSink{nullptr};

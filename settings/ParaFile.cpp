@@ -1,11 +1,11 @@
 // The settings file store. The line rules (prefix match, one skipped character, nine digits, the
 // first line wins on reads and every line is replaced on writes) are what existing "Para.ini"
 // files were written against, so they are kept exactly; only the rewrite itself is made safe.
-#include "app/ParaFile.h"
+#include "settings/ParaFile.h"
 
 #include <string_view>
 
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 #include "platform/FileReplace.h"
 
 namespace {

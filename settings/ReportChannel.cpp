@@ -1,6 +1,6 @@
 // The report channel from worker threads to the view, and the queued sink that lets the
 // view's thread serve waiting reports while it waits for a worker to stop.
-#include "app/ReportChannel.h"
+#include "settings/ReportChannel.h"
 
 #include <atomic>
 

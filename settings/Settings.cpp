@@ -1,13 +1,13 @@
 // LoadSettings and SaveSettings: every key of "Para.ini", read in the order that existing
 // installations have always been read in (the order matters: "VisionFlag" looks at the machine
 // type before "devicetype" is read), then the clamps that keep the values usable.
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 #include <charconv>
 #include <vector>
 
-#include "app/Messages.h"
-#include "app/ParaFile.h"
+#include "settings/Messages.h"
+#include "settings/ParaFile.h"
 
 std::atomic<int> g_netPort1Enabled{0}, g_netPort2Enabled{0};
 std::atomic<int> g_netPort1{0}, g_netPort2{0};

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 
 enum OutputType : int { kOutputSerial = 0, kOutputNetwork = 1, kOutputUsb = 2 };
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <charconv>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/FileReplace.h"
 
 DeviceRecord g_devices[kMaxDevices];

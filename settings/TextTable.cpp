@@ -1,12 +1,12 @@
 // Lookup of the text table. The rows are turned once into strings held for the whole run, so a
 // caller may keep the reference, and the lookup is safe from any thread after that first use.
-#include "app/TextTable.h"
+#include "settings/TextTable.h"
 
 #include <map>
 #include <utility>
 
-#include "app/AppGlobals.h"
-#include "app/TextTableData.h"
+#include "settings/AppGlobals.h"
+#include "settings/TextTableData.h"
 
 namespace {
 

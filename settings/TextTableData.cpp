@@ -1,7 +1,7 @@
 // Every user-visible text of the program that exists in English and in Chinese, by (group, item).
 // The texts are kept byte for byte as the operators know them, trailing blanks, line feeds and
 // full-width punctuation included; the Chinese texts are UTF-8.
-#include "app/TextTableData.h"
+#include "settings/TextTableData.h"
 
 const TextEntry kTextEntries[] = {
     {0, 0, "Open",

@@ -2,13 +2,13 @@
 // sender never read the same socket at once: a sender first parks the loop (DeviceLease), and
 // both use the connection's one frame buffer, so no byte is lost at the hand-over. Every wait
 // can be ended through the connection's wake event.
-#include "app/NetDevice.h"
+#include "device/net/NetDevice.h"
 
 #include <algorithm>
 #include <thread>
 
-#include "app/AppGlobals.h"
-#include "app/ReportChannel.h"
+#include "settings/AppGlobals.h"
+#include "settings/ReportChannel.h"
 
 std::atomic<int> g_deviceSocket1{kNoSocket}, g_deviceSocket2{kNoSocket};
 std::atomic<int> g_deviceOnline1{0}, g_deviceOnline2{0};

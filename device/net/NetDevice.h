@@ -9,9 +9,47 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
 
-#include "app/NetFrame.h"
+#include "device/net/NetFrame.h"
 #include "platform/TcpSocket.h"
+
+// ---- program-wide values of the network devices (defined in NetDevice.cpp) ----
+// The port enables and numbers are the settings values g_netPort1Enabled ... g_netPort2 above;
+// each listener reads them when it starts listening.
+// Socket of the machine connected on each port; -1 when none (descriptor 0 is a valid socket).
+extern std::atomic<int> g_deviceSocket1, g_deviceSocket2;
+// 1 while the machine shown for that port is connected and current.
+extern std::atomic<int> g_deviceOnline1, g_deviceOnline2;
+// A text that worker threads write and the view reads, guarded by its own lock.
+class SharedText {
+ public:
+  explicit SharedText(std::string text) : text_(std::move(text)) {}
+  std::string Get() const {
+    std::lock_guard<std::mutex> lock(lock_);
+    return text_;
+  }
+  void Set(std::string text) {
+    std::lock_guard<std::mutex> lock(lock_);
+    text_ = std::move(text);
+  }
+
+ private:
+  mutable std::mutex lock_;
+  std::string text_;
+};
+// Dotted address of the machine shown for each port; "0.0.0.0" when none.
+extern SharedText g_deviceIp1, g_deviceIp2;
+// IPv4 address (high 32 bits) and port of the machine that sent the last valid frame.
+extern std::atomic<uint64_t> g_deviceAddr;
+// A send that makes no progress for this long fails; a machine that reads slowly while it cuts
+// is never cut off.
+extern std::atomic<int> g_sendStallLimitMs;
+// A machine that has sent keep-alives and then stays silent for this long is taken as gone.
+extern std::atomic<int> g_deviceSilenceLimitMs;
+// Pause before a failed socket, bind, listen or accept is tried again.
+extern std::atomic<int> g_listenRetryPauseMs;
 
 // One accepted machine connection. Closed by its listener once the loop has ended and no
 // sender holds it; a connection that ended is never used again.

@@ -1,7 +1,7 @@
 // Verdicts on the device frame for each routine that reads one, and the stream reassembly.
 // Bytes 2..5 of a received frame are never examined, so they may hold 0xA5 or 0xB2; a start
 // byte whose frame does not end in 0xB2 is skipped one byte at a time.
-#include "app/NetFrame.h"
+#include "device/net/NetFrame.h"
 
 namespace {
 bool Framed(const DeviceFrame& f) { return f[0] == kFrameStart && f[7] == kFrameEnd; }

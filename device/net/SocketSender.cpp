@@ -1,17 +1,17 @@
 // The socket sender. The job is read in large blocks and cut at each "PG;"; the bytes on the
 // wire are exactly the job's, in order, so block sizes are not visible to the machine. Every
 // failure path returns 0, clears the cycle repetition and tells the operator why.
-#include "app/SocketSender.h"
+#include "device/net/SocketSender.h"
 
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "app/ReportChannel.h"
-#include "app/TextTable.h"
-#include "model/ModelGlobals.h"
+#include "settings/AppGlobals.h"
+#include "settings/ReportChannel.h"
+#include "settings/TextTable.h"
+#include "model/pages/PageGlobals.h"
 
 namespace {
 constexpr std::size_t kBlock = 64 * 1024;

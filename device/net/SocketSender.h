@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/NetDevice.h"
+#include "device/net/NetDevice.h"
 
 // Pages of a job: the "PG;" ends (a ";" right after a "G") in the file, read from its start.
 // The file is left at its start.

@@ -1,10 +1,10 @@
 // Port codes to devices and the record's operations. The device of a code can be changed in
 // "Para.ini" without rebuilding, because USB adapters get names like /dev/ttyUSB0 or
 // /dev/serial/by-id/usb-..., not /dev/ttyS*.
-#include "app/SerialPort.h"
+#include "device/serial/SerialPort.h"
 
-#include "app/ParaFile.h"
-#include "app/ReportChannel.h"
+#include "settings/ParaFile.h"
+#include "settings/ReportChannel.h"
 
 void InitSerialPortRecord(SerialPortRecord& port) {
   port.line.Close();

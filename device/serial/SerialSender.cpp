@@ -1,7 +1,7 @@
 // SendFileBySerial and its backups. Every wait is bounded and watches the line, so an
 // unplugged adapter or a silent machine ends the job with a message instead of a hang, and
 // the waits for a page result start only when the page can have left the wire.
-#include "app/SerialSender.h"
+#include "device/serial/SerialSender.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "app/ReportChannel.h"
-#include "app/TextTable.h"
+#include "settings/AppGlobals.h"
+#include "settings/ReportChannel.h"
+#include "settings/TextTable.h"
 #include "platform/ProgramFolder.h"
 
 std::atomic<int> g_cyclePending{0};

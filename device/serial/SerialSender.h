@@ -3,11 +3,20 @@
 // rest of the job or fails with a message to the view; it never reports a partial job as sent.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <string>
 
-#include "app/SerialPort.h"
+#include "device/serial/SerialPort.h"
+
+// ---- program-wide values of the serial line (defined in SerialSender.cpp) ----
+// A serial cycle job went out and the next Print is its repeat: the sender first waits for
+// the machine's go (0x0C) or cancel (0x0B). Set by the send thread, cleared by normal output.
+extern std::atomic<int> g_cyclePending;
+// Bytes of the current job file that the serial sender has handed to the line; the send-job
+// entry resets it at the end of a job.
+extern std::atomic<long long> g_serialSentOffset;
 
 // Reply bytes of the machine and the program's question.
 constexpr unsigned char kSerialQuery = 0x0A;   // line feed: "how much room have you?"

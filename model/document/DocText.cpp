@@ -1,7 +1,7 @@
 // Preparing the raw plot text. The label scan follows the reader's own command scan (command
 // letters, blanks between the two letters of a mnemonic, "DT" setting the terminator and "DF",
 // "IN" and "SC" resetting it), so both always agree on where a label ends.
-#include "model/DocText.h"
+#include "model/document/DocText.h"
 
 
 namespace {

@@ -1,24 +1,26 @@
 // The plot document's open and save paths. The open pipeline runs its passes in one fixed order
 // on the document's own list; every output path but the standard save works on a copy.
-#include "model/Document.h"
+#include "model/document/Document.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <thread>
 
-#include "app/AppGlobals.h"
-#include "app/Messages.h"
-#include "app/TextTable.h"
-#include "model/DocText.h"
-#include "model/DxfImport.h"
-#include "model/HpglReader.h"
-#include "model/LabelStrokes.h"
-#include "model/ModelGlobals.h"
-#include "model/PageSplit.h"
-#include "model/PageWriter.h"
-#include "model/PassCleanup.h"
-#include "model/PassPieces.h"
+#include "model/plot/ModelGlobals.h"
+#include "settings/AppGlobals.h"
+#include "settings/Messages.h"
+#include "settings/TextTable.h"
+#include "model/document/DocText.h"
+#include "model/dxf/DxfImport.h"
+#include "model/plot/HpglReader.h"
+#include "model/document/LabelStrokes.h"
+#include "model/document/DocGlobals.h"
+#include "model/pages/PageGlobals.h"
+#include "model/pages/PageSplit.h"
+#include "model/pages/PageWriter.h"
+#include "model/passes/PassCleanup.h"
+#include "model/passes/PassPieces.h"
 #include "platform/FileReplace.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/PlotModel.h"
+#include "model/plot/PlotModel.h"
 
 // What the document needs from the application's windows.
 class DocumentUi {

@@ -3,7 +3,7 @@
 // label's direction. Here each line's strokes are turned back, scaled to the label's SI cell
 // (an advance of 1.5 character widths, as a plotter spaces characters), moved by the origin
 // code and turned again about the label's position.
-#include "model/LabelStrokes.h"
+#include "model/document/LabelStrokes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/PlotModel.h"
+#include "model/plot/PlotModel.h"
 
 // One call of the font library for one line of label text: fills `points` with start-end pairs
 // (x0, y0, x1, y1, ...) in the library's layout units, and tells whether characters were

@@ -1,7 +1,7 @@
 // Converters for POINT, LINE, LWPOLYLINE, POLYLINE, ARC, CIRCLE, ELLIPSE and SPLINE. Reading
 // stops at the next code-0 group, so a damaged entity can never swallow the ones after it, and
 // the points are checked before anything is written, so a bad value drops one entity only.
-#include "model/DxfEntities.h"
+#include "model/dxf/DxfEntities.h"
 
 #include <cmath>
 #include <numbers>

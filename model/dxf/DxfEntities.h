@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "model/DxfGroupReader.h"
-#include "model/DxfHpglOut.h"
-#include "model/DxfSpline.h"
+#include "model/dxf/DxfGroupReader.h"
+#include "model/dxf/DxfHpglOut.h"
+#include "model/dxf/DxfSpline.h"
 
 enum class DxfKind { Point, Line, LwPolyline, Polyline, Arc, Circle, Ellipse, Spline };
 

@@ -1,6 +1,6 @@
 // The DXF group reader: lines, blank removal and locale-free number reading. The reader never
 // looks past the text it was given, so a file cut anywhere ends the walk cleanly.
-#include "model/DxfGroupReader.h"
+#include "model/dxf/DxfGroupReader.h"
 
 #include <charconv>
 #include <cmath>

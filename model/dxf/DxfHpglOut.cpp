@@ -1,6 +1,6 @@
 // Bounded HPGL output for the DXF importer. Items are formatted straight into the buffer while
 // there is room for the longest item, and through a small local buffer near the end.
-#include "model/DxfHpglOut.h"
+#include "model/dxf/DxfHpglOut.h"
 
 #include <charconv>
 #include <cmath>

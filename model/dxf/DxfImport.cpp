@@ -1,17 +1,17 @@
 // The DXF importer's frame: the version step, the BLOCKS walk with its block store, the ENTITIES
 // walk, and INSERT expansion with composed affine placements. Entity names start a converter
 // only on group code 0; section and block markers are matched on any group.
-#include "model/DxfImport.h"
+#include "model/dxf/DxfImport.h"
 
 #include <cmath>
 #include <unordered_map>
 #include <numbers>
 #include <vector>
 
-#include "app/Messages.h"
-#include "model/DxfEntities.h"
-#include "model/DxfGroupReader.h"
-#include "model/DxfHpglOut.h"
+#include "settings/Messages.h"
+#include "model/dxf/DxfEntities.h"
+#include "model/dxf/DxfGroupReader.h"
+#include "model/dxf/DxfHpglOut.h"
 
 namespace {
 

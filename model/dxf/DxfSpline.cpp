@@ -1,7 +1,7 @@
 // Spline sampling for the DXF importer. Every index is checked against the control points and
 // knots before use, and every loop is guarded for progress, so no file can make it read out of
 // bounds or run without end.
-#include "model/DxfSpline.h"
+#include "model/dxf/DxfSpline.h"
 
 #include <algorithm>
 #include <cmath>

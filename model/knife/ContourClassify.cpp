@@ -8,9 +8,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "model/ContourGeometry.h"
-#include "model/ModelGlobals.h"
-#include "model/PlotModel.h"
+#include "model/knife/ContourGeometry.h"
+#include "model/passes/PassPieces.h"
+#include "model/plot/PlotModel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The outline, point-in-contour and sample-point rules of the contour classification. Integer
 // coordinates up to 32 bits: differences and products are formed in 64 bits or in double.
-#include "model/ContourGeometry.h"
+#include "model/knife/ContourGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/PlotModel.h"
+#include "model/plot/PlotModel.h"
 
 // The segments of a piece's lines. A piece's lines may come in any list order and meet only
 // nearly (ends up to 2 units apart), so the rule below counts crossings over the set of

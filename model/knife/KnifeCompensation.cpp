@@ -1,7 +1,7 @@
 // Knife compensation passes. Each knife path is gathered as one point run (the move's point,
 // then the drawn points), reworked in doubles and rounded back to plotter units, and written
 // back only when a pass added something, so a pass that does nothing leaves the line untouched.
-#include "model/KnifeCompensation.h"
+#include "model/knife/KnifeCompensation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // settings file holds them, lengths in micrometres) so callers pass what they have loaded.
 #pragma once
 
-#include "model/PlotModel.h"
+#include "model/plot/PlotModel.h"
 
 // Up compensation, "cutter2compen" / "lengthcompen": a closed knife contour goes on along its
 // own path past its start by this length (never more than the contour's own length).

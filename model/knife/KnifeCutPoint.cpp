@@ -1,12 +1,11 @@
 // Knife drop points: the automatic start of a closed knife contour and the move of a start to
 // the operator's point. Both rotate the closed point chain so the knife cuts the same path from
 // the new start round to it again; nothing is dropped and nothing limits the line's length.
-#include "model/KnifeCutPoint.h"
+#include "model/knife/KnifeCutPoint.h"
 
 #include <cstdlib>
 #include <vector>
 
-#include "model/ModelGlobals.h"
 
 int32_t g_newCutPointX = 0;
 int32_t g_newCutPointY = 0;

@@ -1,12 +1,12 @@
 // Pen grouping and cut order of the page writer. The groups are rebuilt by splicing list nodes,
 // so no element is copied.
-#include "model/PageOrder.h"
+#include "model/pages/PageOrder.h"
 
 #include <array>
 #include <map>
 #include <vector>
 
-#include "model/PageVisitOrder.h"
+#include "model/pages/PageVisitOrder.h"
 
 namespace {
 

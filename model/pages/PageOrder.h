@@ -3,7 +3,7 @@
 // optimisation). Every element keeps its pen and kind; nothing is dropped.
 #pragma once
 
-#include "model/PlotModel.h"
+#include "model/plot/PlotModel.h"
 
 // Pens 1, 2, 4 and 8 in that order, each in list order; elements of any other pen follow last,
 // in list order, so that nothing is lost.

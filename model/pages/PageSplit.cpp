@@ -1,7 +1,7 @@
 // Page splitting: each segment is walked from the pen's position, and every page border it
 // passes closes the piece on one page and opens a new one on the next. Crossing points are
 // interpolated in 64-bit integers, so coordinates near the 32-bit limit cannot overflow.
-#include "model/PageSplit.h"
+#include "model/pages/PageSplit.h"
 
 #include <algorithm>
 #include <limits>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/PlotModel.h"
+#include "model/plot/PlotModel.h"
 
 // Page p (counted from 0) holds left(p) <= x < right(p). Points left of the first page belong to
 // it; points at or right of the last page's right border belong to the last page.

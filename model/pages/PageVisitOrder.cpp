@@ -2,7 +2,7 @@
 // start point. Nearest neighbour on a uniform grid gives the first path; 2-opt and Or-opt moves,
 // tried only towards each point's nearest neighbours, then shorten it until no move helps.
 // The path is an array with a position index, so a move costs the length of what it turns.
-#include "model/PageVisitOrder.h"
+#include "model/pages/PageVisitOrder.h"
 
 #include <algorithm>
 #include <cmath>

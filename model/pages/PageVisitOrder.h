@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "model/PlotModel.h"
+#include "model/plot/PlotModel.h"
 
 // Pen-up travel of visiting the points in `order` (indices into `points`), starting at `origin`.
 double VisitTravel(const std::vector<CBRCoordinate>& points, const std::vector<int>& order,

@@ -1,16 +1,17 @@
 // The page writer. It works on a copy of the list, so the document's model never takes on the
 // compensation or the cut order of one output (a second save would otherwise compensate twice).
 // Files are checked as they are written; on any failure the job file is removed.
-#include "model/PageWriter.h"
+#include "model/pages/PageWriter.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "app/AppGlobals.h"
-#include "app/Messages.h"
-#include "model/HpglWriter.h"
-#include "model/ModelGlobals.h"
-#include "model/PageOrder.h"
+#include "model/plot/ModelGlobals.h"
+#include "settings/AppGlobals.h"
+#include "settings/Messages.h"
+#include "model/plot/HpglWriter.h"
+#include "model/pages/PageGlobals.h"
+#include "model/pages/PageOrder.h"
 #include "platform/FileReplace.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "model/KnifeCompensation.h"
-#include "model/PageSplit.h"
-#include "model/PlotModel.h"
+#include "model/knife/KnifeCompensation.h"
+#include "model/pages/PageSplit.h"
+#include "model/plot/PlotModel.h"
 
 struct PageWriterOptions {
   int printType = 0;      // 0 pen groups ("SP Type"); 1 with a cutting machine: knife compensation

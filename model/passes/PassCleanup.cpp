@@ -1,7 +1,7 @@
 // The clean-up passes over the element list. Every walk takes the next node before it changes
 // the current one; the cutting passes work out all cut places of a line in one forward scan and
 // insert the pieces together, which gives the same pieces as cutting one at a time.
-#include "model/PassCleanup.h"
+#include "model/passes/PassCleanup.h"
 
 #include <cstdint>
 #include <functional>

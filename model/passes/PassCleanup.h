@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "model/PlotModel.h"
+#include "model/plot/PlotModel.h"
 
 // Points a PUPD line keeps at most after SplitLongLines; the cut point is in both pieces.
 constexpr std::size_t kLongLineCut = 4003;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/PlotModel.h"
+#include "model/plot/PlotModel.h"
 
 inline uint64_t PackPoint(int64_t x, int64_t y) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);

@@ -1,7 +1,7 @@
 // Piece recognition. Where a scan's order decides (first line to cut, first later record that
 // meets, repeat until stable) that order is kept and only lookups are indexed: point and grid
 // hashes for "equal" and "near", per-piece member lists, running sums.
-#include "model/PassPieces.h"
+#include "model/passes/PassPieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,10 @@
 #include <set>
 #include <utility>
 
-#include "model/ModelGlobals.h"
-#include "model/PassCleanup.h"
-#include "model/PassIndex.h"
+#include "model/passes/PassCleanup.h"
+#include "model/passes/PassIndex.h"
+
+std::vector<OuterContourBox> g_outerContourBoxes;
 
 namespace {
 

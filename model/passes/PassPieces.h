@@ -7,7 +7,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/PlotModel.h"
+#include "model/plot/PlotModel.h"
+
+// Records of the outer contours found by piece recognition, read by the contour classification
+// and the page writer. Emptied at the start of every load.
+struct OuterContourBox {
+  int pieceId = 0;
+  int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+extern std::vector<OuterContourBox> g_outerContourBoxes;
 
 // The fixed limits of recognition. They are behaviour: records beyond them are not made.
 // (Tests lower them to show what happens at the limit without building huge models.)

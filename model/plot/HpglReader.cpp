@@ -1,15 +1,15 @@
 // The HPGL reader. One pass over the bytes for NormalizeText, one pass over the normalised text
 // for ParseCommands; every search is bounded by the text's length, numbers saturate at 32 bits,
 // and parameters are read in place without copies, because plot files run to megabytes.
-#include "model/HpglReader.h"
+#include "model/plot/HpglReader.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "app/AppGlobals.h"
-#include "model/ModelGlobals.h"
+#include "model/plot/ModelGlobals.h"
+#include "settings/AppGlobals.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/PlotModel.h"
+#include "model/plot/PlotModel.h"
 
 // Index of a two-letter mnemonic in the reader's table plus 10 ("DF" 10 ... "LO" 39), -1 when the
 // pair is no mnemonic. Upper case only.

@@ -1,6 +1,6 @@
 // The HPGL writers. Text is appended to one growing string with std::to_chars, so writing a
 // large job costs no temporary strings and no locale lookups; label bytes are copied untouched.
-#include "model/HpglWriter.h"
+#include "model/plot/HpglWriter.h"
 
 #include <charconv>
 #include <cmath>

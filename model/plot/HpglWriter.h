@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/PlotModel.h"
+#include "model/plot/PlotModel.h"
 
 // Choices of the caller. The settings model owns the values: the page writer passes
 // g_halfCutType == 1 and g_dashLength.

@@ -1,13 +1,13 @@
 // The plot model's own operations: point chains, element queries and the list operations that
 // the passes, the writers and the view share.
-#include "model/PlotModel.h"
+#include "model/plot/PlotModel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "app/ParaFile.h"
+#include "settings/ParaFile.h"
 
 namespace {
 

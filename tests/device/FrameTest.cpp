@@ -1,12 +1,9 @@
-// The device frame: what each routine makes of a frame, the reassembly of frames from a byte
-// stream, and the status texts built from the shared state.
+// The device frame: what each routine makes of a frame and the reassembly of frames from a
+// byte stream.
 #include <gtest/gtest.h>
 
-#include <clocale>
-
-#include "app/AppGlobals.h"
-#include "app/NetFrame.h"
-#include "app/TrayStatus.h"
+#include "settings/AppGlobals.h"
+#include "device/net/NetFrame.h"
 
 namespace {
 DeviceFrame F(uint8_t command, uint8_t status, uint8_t start = 0xA5, uint8_t end = 0xB2) {
@@ -82,46 +79,5 @@ TEST(DeviceFrame, ReaderFindsEveryWholeFrameInOrderAcrossReceives) {
     }
     EXPECT_EQ(got, c.frames);
   }
-}
-
-TEST(TrayStatus, TextsFollowStateModePortAndMachines) {
-  g_language = 0;
-  struct Case {
-    int printState, autoMode, waiting, cycle, port1Enabled, port2Enabled, online1;
-    TrayInputs view;
-    const char* status;
-    const char* tip;
-  } cases[] = {
-      {0, 0, 0, 0, 1, 0, 1, {1, 1, 9600, 1200.5, 800},
-       "Manual mode  Idle mode  Net Work   Device is online:10.0.0.7  "
-       "Normal mode, Page Size: X=(1200.5000)mm; Y=(800.0000)mm; ",
-       "Idle mode  Device is online:10.0.0.7"},
-      {2, 0, 0, 1, 1, 1, 0, {1, 1, 9600, 2.25, 3},
-       "Manual mode  waiting for printing  Net Work   Device not online:10.0.0.7  Device not online:0.0.0.0  "
-       "Circle mode, Page Size: X=( 2.2500)mm; Y=( 3.0000)mm; ",
-       "waiting for printing  Device not online:10.0.0.7  Device not online:0.0.0.0"},
-      {1, 1, 4, 0, 0, 0, 0, {0, 3, 19200, 0, 0},
-       "Auto mode  File printing, waiting file(s): 4  Serial port COM3,19200,8bits,No parity   "
-       "Normal mode, Page Size: X=( 0.0000)mm; Y=( 0.0000)mm; ",
-       "File printing, waiting file(s): 4"},
-  };
-  // Numbers never take the locale's decimal comma.
-  bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-  for (const Case& c : cases) {
-    g_printState = c.printState;
-    g_autoSendMode = c.autoMode;
-    g_waitingFiles = c.waiting;
-    g_cycleOutput = c.cycle;
-    g_netPort1Enabled = c.port1Enabled;
-    g_netPort2Enabled = c.port2Enabled;
-    g_deviceOnline1 = c.online1;
-    g_deviceIp1.Set("10.0.0.7");
-    TrayTexts t = UpdateTrayStatus(c.view);
-    EXPECT_EQ(t.status, c.status);
-    EXPECT_EQ(t.tip, c.tip);
-  }
-  if (comma) std::setlocale(LC_ALL, "C");
-  g_autoSendMode = 0;
-  g_cycleOutput = 0;
 }
 }  // namespace

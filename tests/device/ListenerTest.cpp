@@ -3,7 +3,7 @@
 // that never deadlock with a worker blocked in a report.
 #include <dirent.h>
 
-#include "tests/net/NetFixture.h"
+#include "tests/device/NetFixture.h"
 
 namespace {
 constexpr std::initializer_list<uint8_t> kKeepAlive = {0xA5, 0x09, 0x04, 0x00, 0x00, 0x00, 0x00, 0xB2};

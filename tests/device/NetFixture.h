@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/net/NetTestSupport.h"
+#include "tests/device/NetTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 class NetTest : public ::testing::Test {

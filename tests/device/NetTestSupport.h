@@ -18,10 +18,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "app/NetDevice.h"
-#include "app/ReportChannel.h"
-#include "app/SocketSender.h"
+#include "settings/AppGlobals.h"
+#include "device/net/NetDevice.h"
+#include "settings/ReportChannel.h"
+#include "device/net/SocketSender.h"
 #include "platform/TcpSocket.h"
 
 extern char** environ;

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <future>
 
-#include "model/ModelGlobals.h"
-#include "tests/net/NetFixture.h"
+#include "model/pages/PageGlobals.h"
+#include "tests/device/NetFixture.h"
 
 namespace {
 class SendTest : public NetTest {

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "app/AppGlobals.h"
-#include "tests/serial/SimMachine.h"
+#include "settings/AppGlobals.h"
+#include "tests/device/SimMachine.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "app/TextTable.h"
-#include "tests/serial/SimMachine.h"
+#include "settings/AppGlobals.h"
+#include "settings/TextTable.h"
+#include "tests/device/SimMachine.h"
 
 namespace {
 

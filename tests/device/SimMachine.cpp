@@ -1,5 +1,5 @@
 // The simulated machine as a child process, and the serial tests' fixture.
-#include "tests/serial/SimMachine.h"
+#include "tests/device/SimMachine.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/AppGlobals.h"
+#include "settings/AppGlobals.h"
 
 namespace {
 

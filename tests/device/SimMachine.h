@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/ReportChannel.h"
-#include "app/SerialSender.h"
+#include "settings/ReportChannel.h"
+#include "device/serial/SerialSender.h"
 #include "tests/support/TempFolder.h"
 
 // machine-sim serial with the given options; its record and log go into the folder.

@@ -1,5 +1,5 @@
 // The document's preparation of raw plot text: the default pen and the blank rule.
-#include "model/DocText.h"
+#include "model/document/DocText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,17 @@
 // The document's open pipeline, page values and save paths, on small plot files in a folder of
 // the test's own.
-#include "model/Document.h"
+#include "model/document/Document.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "model/ModelGlobals.h"
-#include "model/PageWriter.h"
+#include "model/plot/ModelGlobals.h"
+#include "settings/AppGlobals.h"
+#include "model/document/DocGlobals.h"
+#include "model/pages/PageGlobals.h"
+#include "model/pages/PageWriter.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TempFolder.h"
 

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/AppGlobals.h"
-#include "model/Document.h"
-#include "model/ModelGlobals.h"
-#include "model/PageWriter.h"
+#include "settings/AppGlobals.h"
+#include "model/document/Document.h"
+#include "model/document/DocGlobals.h"
+#include "model/pages/PageGlobals.h"
+#include "model/pages/PageWriter.h"
+#include "model/plot/ModelGlobals.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

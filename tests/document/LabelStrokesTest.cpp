@@ -1,7 +1,7 @@
 // Label strokes are placed like a plotter draws the label: SI size, LO origin, DI direction and
 // line breaks. A fake font stands in for the library: each character is the outline of its
 // layout cell, turned about the origin as the library turns text.
-#include "model/LabelStrokes.h"
+#include "model/document/LabelStrokes.h"
 
 #include <gtest/gtest.h>
 

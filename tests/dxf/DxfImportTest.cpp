@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "model/DxfGroupReader.h"
-#include "model/DxfHpglOut.h"
+#include "model/dxf/DxfGroupReader.h"
+#include "model/dxf/DxfHpglOut.h"
 #include "tests/dxf/DxfTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/DxfSpline.h"
+#include "model/dxf/DxfSpline.h"
 #include "tests/dxf/DxfTestSupport.h"
 
 namespace {

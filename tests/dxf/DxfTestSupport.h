@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/support/RecordingMessages.h"
-#include "model/DxfImport.h"
+#include "model/dxf/DxfImport.h"
 
 using RecordingSink = RecordingMessages;
 

@@ -6,9 +6,8 @@
 #include <random>
 #include <set>
 
-#include "model/ContourGeometry.h"
-#include "model/ModelGlobals.h"
-#include "model/PassPieces.h"
+#include "model/knife/ContourGeometry.h"
+#include "model/passes/PassPieces.h"
 #include "tests/support/MarkerGenerator.h"
 #include "tests/knife/KnifeTestModel.h"
 

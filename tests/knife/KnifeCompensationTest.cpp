@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "model/ContourGeometry.h"
-#include "model/KnifeCompensation.h"
+#include "model/knife/ContourGeometry.h"
+#include "model/knife/KnifeCompensation.h"
 #include "tests/knife/KnifeTestModel.h"
 
 namespace {

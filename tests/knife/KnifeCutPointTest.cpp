@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-#include "model/KnifeCutPoint.h"
-#include "model/ModelGlobals.h"
+#include "model/knife/KnifeCutPoint.h"
 #include "tests/knife/KnifeTestModel.h"
 
 namespace {

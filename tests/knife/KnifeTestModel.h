@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "model/PlotModel.h"
+#include "model/plot/PlotModel.h"
 
 using Pts = std::vector<CBRCoordinate>;
 

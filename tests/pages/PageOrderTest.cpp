@@ -1,5 +1,5 @@
 // Pen grouping and cut order: groups stay whole, moves stay with their lines, nothing is lost.
-#include "model/PageOrder.h"
+#include "model/pages/PageOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Page splitting: which page each element lands on, and how crossing lines are cut.
-#include "model/PageSplit.h"
+#include "model/pages/PageSplit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The page writer: page limit, page files, the job file's frame, empty pages and failures.
-#include "model/PageWriter.h"
+#include "model/pages/PageWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "model/ModelGlobals.h"
+#include "model/pages/PageGlobals.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TempFolder.h"
 

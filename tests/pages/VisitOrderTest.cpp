@@ -1,6 +1,6 @@
 // The knife's visit order over contour groups: a true permutation, deterministic, much shorter
 // than the file's order on a real-size marker, and as good as local search from random starts.
-#include "model/PageVisitOrder.h"
+#include "model/pages/PageVisitOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "model/PassCleanup.h"
+#include "model/passes/PassCleanup.h"
 #include "tests/passes/PassFixtures.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
-#include "model/ModelGlobals.h"
-#include "model/PassCleanup.h"
+#include "model/passes/PassPieces.h"
+#include "model/passes/PassCleanup.h"
 
 namespace oracle {
 namespace {

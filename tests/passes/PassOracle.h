@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "model/PassPieces.h"
-#include "model/PlotModel.h"
+#include "model/passes/PassPieces.h"
+#include "model/plot/PlotModel.h"
 
 namespace oracle {
 

@@ -6,9 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "model/ModelGlobals.h"
-#include "model/PassCleanup.h"
-#include "model/PassPieces.h"
+#include "model/passes/PassCleanup.h"
+#include "model/passes/PassPieces.h"
 #include "tests/passes/PassFixtures.h"
 #include "tests/passes/PassOracle.h"
 #include "tests/support/MarkerGenerator.h"

@@ -7,9 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "model/ModelGlobals.h"
-#include "model/PassCleanup.h"
-#include "model/PassPieces.h"
+#include "model/passes/PassCleanup.h"
+#include "model/passes/PassPieces.h"
 #include "tests/passes/PassFixtures.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "model/HpglReader.h"
-#include "model/ModelGlobals.h"
-#include "tests/hpgl/HpglTestSupport.h"
+#include "settings/AppGlobals.h"
+#include "model/plot/HpglReader.h"
+#include "model/plot/ModelGlobals.h"
+#include "tests/plot/HpglTestSupport.h"
 
 namespace {
 

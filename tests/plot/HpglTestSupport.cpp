@@ -1,12 +1,12 @@
 // Element descriptions for the golden lists of the reader and writer tests.
-#include "tests/hpgl/HpglTestSupport.h"
+#include "tests/plot/HpglTestSupport.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/AppGlobals.h"
-#include "model/HpglWriter.h"
-#include "model/ModelGlobals.h"
+#include "model/plot/ModelGlobals.h"
+#include "settings/AppGlobals.h"
+#include "model/plot/HpglWriter.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model/HpglReader.h"
-#include "model/PlotModel.h"
+#include "model/plot/HpglReader.h"
+#include "model/plot/PlotModel.h"
 
 // "L50 PU p1 t0 0,0 10,10", "B55 p1 t3 o1 si0.1879,0.269 di0,0 @5,5 'abc'", "O56 'PU'".
 std::string Describe(const CBRPattern& p);

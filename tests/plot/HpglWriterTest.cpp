@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "model/HpglReader.h"
-#include "model/HpglWriter.h"
-#include "tests/hpgl/HpglTestSupport.h"
+#include "settings/AppGlobals.h"
+#include "model/plot/HpglReader.h"
+#include "model/plot/HpglWriter.h"
+#include "tests/plot/HpglTestSupport.h"
 #include "tests/support/MarkerGenerator.h"
 
 namespace {

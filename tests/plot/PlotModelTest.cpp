@@ -1,5 +1,5 @@
 // The model's list and point-chain operations.
-#include "model/PlotModel.h"
+#include "model/plot/PlotModel.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/ParaFile.h"
+#include "settings/ParaFile.h"
 #include "SettingsFixture.h"
 
 namespace fs = std::filesystem;

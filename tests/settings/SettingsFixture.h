@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "app/Messages.h"
+#include "settings/AppGlobals.h"
+#include "settings/Messages.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TempFolder.h"
 

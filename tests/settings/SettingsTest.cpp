@@ -5,8 +5,8 @@
 #include <set>
 #include <sstream>
 
-#include "app/ParaFile.h"
-#include "app/Settings.h"
+#include "settings/ParaFile.h"
+#include "settings/Settings.h"
 #include "SettingsFixture.h"
 
 namespace {

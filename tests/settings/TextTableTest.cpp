@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "app/TextTable.h"
-#include "app/TextTableData.h"
+#include "settings/AppGlobals.h"
+#include "settings/TextTable.h"
+#include "settings/TextTableData.h"
 #include "SettingsFixture.h"
 
 namespace {

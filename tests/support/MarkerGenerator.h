@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/PlotModel.h"
+#include "model/plot/PlotModel.h"
 
 struct MarkerOptions {
   int pieces = 1500;

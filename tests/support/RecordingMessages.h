@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Messages.h"
+#include "settings/Messages.h"
 
 class RecordingMessages : public MessageSink {
  public:

@@ -2,6 +2,7 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
 packages=(cmake make g++ pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
+          qt6-base-dev libgl-dev xvfb xauth x11-utils imagemagick fonts-wqy-microhei
           clang libclang-rt-14-dev hershey-fonts-data locales)
 missing=()
 for p in "${packages[@]}"; do

@@ -163,7 +163,11 @@ void CSampleTextDlg::Build() {
   divider1->setFrameShape(QFrame::HLine);
   divider1->setFrameShadow(QFrame::Sunken);
   root->addWidget(divider1);
-  auto* fold1 = new QWidget(this);
+  // Everything below the first divider folds with it, the second fold included.
+  auto* lower = new QWidget(this);
+  auto* lowerBox = new QVBoxLayout(lower);
+  lowerBox->setContentsMargins(0, 0, 0, 0);
+  auto* fold1 = new QWidget(lower);
   auto* fold1Grid = new QGridLayout(fold1);
   fold1Grid->setContentsMargins(0, 0, 0, 0);
 
@@ -224,14 +228,14 @@ void CSampleTextDlg::Build() {
   more2Row->addWidget(more2);
   more2Row->addStretch(1);
   fold1Grid->addLayout(more2Row, 2, 0, 1, 2);
-  root->addWidget(fold1);
+  lowerBox->addWidget(fold1);
 
   // Second fold: rotation, scale, the drawing rectangle and the position.
-  auto* divider2 = Named(new QFrame(this), 2036);
+  auto* divider2 = Named(new QFrame(lower), 2036);
   divider2->setFrameShape(QFrame::HLine);
   divider2->setFrameShadow(QFrame::Sunken);
-  root->addWidget(divider2);
-  auto* fold2 = new QWidget(this);
+  lowerBox->addWidget(divider2);
+  auto* fold2 = new QWidget(lower);
   auto* fold2Row = new QHBoxLayout(fold2);
   fold2Row->setContentsMargins(0, 0, 0, 0);
 
@@ -265,7 +269,8 @@ void CSampleTextDlg::Build() {
   positionRow->addWidget(new QLabel("Y=", position));
   positionRow->addWidget(m_y);
   fold2Row->addWidget(position);
-  root->addWidget(fold2);
+  lowerBox->addWidget(fold2);
+  root->addWidget(lower);
   root->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });
@@ -279,7 +284,7 @@ void CSampleTextDlg::Build() {
   connect(m_fonts, qOverload<int>(&QComboBox::activated), this,
           [this](int index) { OnComboChanged(index); });
 
-  AddSection(more1, divider1, fold1, true);
+  AddSection(more1, divider1, lower, true);
   AddSection(more2, divider2, fold2, true);
 }
 

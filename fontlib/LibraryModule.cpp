@@ -9,11 +9,10 @@
 namespace tesmar {
 namespace {
 
-// Loading deletes what an earlier boot left to be deleted; unloading takes this process's
-// mailboxes with it.
+// Loading deletes what an earlier boot left to be deleted. (Unloading takes this process's
+// mailboxes with it: the mailboxes see to that themselves.)
 struct LibraryModule {
   LibraryModule() { RunRebootDeletions(); }
-  ~LibraryModule() { UnlinkOwnMailboxes(); }
 };
 LibraryModule g_module;
 

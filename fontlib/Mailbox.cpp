@@ -135,6 +135,13 @@ std::size_t CutAtCharacter(const unsigned char* text, std::size_t length, std::s
 
 }  // namespace
 
+// The library's unloading (or the program's end) takes this process's mailboxes with it.
+namespace {
+struct UnlinkAtUnload {
+  ~UnlinkAtUnload() { UnlinkOwnMailboxes(); }
+} g_unlinkAtUnload;
+}  // namespace
+
 void UnlinkOwnMailboxes() {
   std::lock_guard<std::mutex> guard(MailLock());
   auto& all = Mappings();

@@ -2,6 +2,7 @@
 // lines into polylines drawn with the painter's own pen and transform. Everything else (folders,
 // fonts, layouts) is the Qt-free DrawShapeText.
 #include <QPainter>
+#include <QLineF>
 #include <QPointF>
 #include <QTransform>
 #include <QVector>
@@ -17,7 +18,9 @@
 namespace tesmar {
 namespace {
 
-// Chords within a quarter of a device pixel, whatever the painter's transform.
+// Chords within a quarter of a device pixel, whatever the painter's transform. The lines are
+// handed to the painter in one batch: its aliased cosmetic pen draws a batch of lines far
+// faster than the same lines as many short polylines.
 class PainterSink : public LineSink {
  public:
   explicit PainterSink(QPainter& painter) : painter_(painter) {
@@ -25,26 +28,22 @@ class PainterSink : public LineSink {
     const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
     tolerance_ = scale > 1e-12 ? 0.25 / scale : 0.25;
   }
-  ~PainterSink() override { Flush(); }
-
-  void MoveTo(double x, double y) override {
-    Flush();
-    run_.push_back(QPointF(x, y));
+  ~PainterSink() override {
+    if (!lines_.isEmpty()) painter_.drawLines(lines_.constData(), int(lines_.size()));
   }
+
+  void MoveTo(double x, double y) override { at_ = QPointF(x, y); }
   void LineTo(double x, double y) override {
-    if (run_.isEmpty()) run_.push_back(QPointF(x, y));
-    run_.push_back(QPointF(x, y));
+    const QPointF to(x, y);
+    lines_.push_back(QLineF(at_, to));
+    at_ = to;
   }
   double ChordTolerance() const override { return tolerance_; }
 
  private:
-  void Flush() {
-    if (run_.size() >= 2) painter_.drawPolyline(run_.constData(), int(run_.size()));
-    run_.clear();
-  }
-
   QPainter& painter_;
-  QVector<QPointF> run_;
+  QVector<QLineF> lines_;
+  QPointF at_;
   double tolerance_ = 0.25;
 };
 

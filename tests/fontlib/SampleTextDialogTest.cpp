@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -167,6 +170,38 @@ TEST(SampleTextDialog, ApplyDrawsThePreviewInRed) {
     Click(d, 2);
   }));
   EXPECT_GT(red, 50);
+}
+
+// Waits, serving events, until done() holds or 300 ms have passed.
+bool WaitFor(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+TEST(SampleTextDialog, LeftAtTheLeftEdgeItSlidesAwayAndBack) {
+  _FontDispPurpoAdjParam param(0, 0);
+  QPoint hidden, shown;
+  EXPECT_FALSE(RunDialog(param, [&](QWidget* d) {
+    QCursor::setPos(QPoint(5, 5));  // away from the dialog
+    d->move(0, 300);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(d, &leave);
+    // Twelve steps of 5 ms, until a strip of about 3 pixels is left on the screen.
+    EXPECT_TRUE(WaitFor([&] { return d->frameGeometry().right() < 8; })) << d->x();
+    WaitFor([] { return false; });
+    EXPECT_GE(d->frameGeometry().right(), 0);
+    EXPECT_LE(d->frameGeometry().right(), 6);
+    hidden = d->pos();
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(d, &enter);
+    EXPECT_TRUE(WaitFor([&] { return d->pos() == QPoint(0, 300); }));
+    shown = d->pos();
+    Click(d, 2);
+  }));
+  EXPECT_EQ(hidden.y(), 300);
+  EXPECT_EQ(shown, QPoint(0, 300));
 }
 
 TEST(SampleTextDialog, RefusedOffTheApplicationsThread) {

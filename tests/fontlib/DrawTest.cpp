@@ -122,6 +122,32 @@ TEST_F(DrawFonts, AnLStandsOnItsBaseLine) {
   ExpectStrokes(boxed, {{10, 10, 10, 70}, {10, 70, 40, 70}});
 }
 
+TEST_F(DrawFonts, TheRecordsScaleAndAngleActAboutTheLowerLeftCornerOnScreen) {
+  // The caller's angle is held negated; a positive one turns counter-clockwise as seen.
+  struct Case {
+    double callersAngle, scale;
+    std::vector<Segment> expected;
+  };
+  const std::vector<Case> cases = {
+      {0, 1, {{50, 50, 50, 100}, {50, 100, 80, 100}}},
+      {0, 2, {{50, 0, 50, 100}, {50, 100, 110, 100}}},
+      {90, 1, {{0, 100, 50, 100}, {50, 70, 50, 100}}},
+  };
+  for (const Case& c : cases) {
+    QImage img = White();
+    {
+      QPainter p(&img);
+      Prepare(p);
+      _FontDispPurpoAdjParam r(0, 0);
+      r.rotate.angle = -c.callersAngle;
+      r.scale.factor = c.scale;
+      ASSERT_TRUE(ShapeDrawInfoEx("L", folder.c_str(), "", r, &p, nullptr));
+    }
+    SCOPED_TRACE(c.callersAngle);
+    ExpectStrokes(img, c.expected);
+  }
+}
+
 TEST_F(DrawFonts, AnUpperHalfCircleStaysAboveItsCentreInTheBox) {
   QImage img = White();
   {

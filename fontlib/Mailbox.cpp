@@ -29,15 +29,12 @@ struct Mapping {
   pid_t creator = 0;
 };
 
-// Both outlive every static object, since the unload hook uses them.
-std::mutex& MailLock() {
-  static auto* lock = new std::mutex;
-  return *lock;
-}
-std::map<std::string, Mapping>& Mappings() {
-  static auto* mappings = new std::map<std::string, Mapping>;
-  return *mappings;
-}
+// Defined before the unload hook below, so both outlive it.
+std::mutex g_mailLock;
+std::map<std::string, Mapping> g_mappings;
+
+std::mutex& MailLock() { return g_mailLock; }
+std::map<std::string, Mapping>& Mappings() { return g_mappings; }
 
 std::string ShmName(const char* name) {
   std::string s = "/tesmar-" + std::to_string(unsigned(::getuid())) + "-";

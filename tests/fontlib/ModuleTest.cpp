@@ -8,9 +8,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
+
+// Two libraries that Qt brings along, D-Bus and the OpenMP runtime, keep a few bytes from their
+// start-up that nothing frees; the leak check of this binary leaves those out, and only those.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libgomp.so\n";
+}
 
 namespace {
 
@@ -49,10 +54,13 @@ TEST(Module, EveryExportIsFoundByName) {
 TEST(Module, TheDynamicSymbolsAreTheMapsNames) {
   std::set<std::string> map;
   std::ifstream in(TESMAR_MAP);
-  const std::regex entry(R"(^\s+([A-Za-z_][A-Za-z_0-9]*);\s*$)");
   for (std::string line; std::getline(in, line);) {
-    std::smatch m;
-    if (std::regex_match(line, m, entry)) map.insert(m[1]);
+    // "    name;" lines only; "global:", "local:", "*;" and the braces are not names.
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos || line.back() != ';' || line[first] == '*' ||
+        line[first] == '}')
+      continue;
+    map.insert(line.substr(first, line.size() - 1 - first));
   }
   EXPECT_EQ(map, std::set<std::string>(std::begin(kExports), std::end(kExports)));
 
@@ -71,6 +79,9 @@ TEST(Module, TheDynamicSymbolsAreTheMapsNames) {
 }
 
 TEST(Module, LoadsAndUnloadsTwiceWithoutAnApplication) {
+  // Qt keeps a little memory of its own from the moment it loads; held loaded here, it is not
+  // unloaded with the library, so the leak check sees only what the library itself leaves.
+  ::dlopen("libQt6Widgets.so.6", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
   for (int round = 0; round < 2; ++round) {
     void* lib = ::dlopen(TESMAR_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << ::dlerror();

@@ -194,10 +194,10 @@ TESMAR_API int LocationOfCharacterInsShxFile(std::uint16_t code) {
   return int(e->offset);
 }
 
+// The loaded font goes; the point list stays for drawing until the next layout empties it.
 TESMAR_API void FreeTempMem() {
   std::lock_guard<std::mutex> lock(FlatLock());
   g_flat = FlatFont{};
-  g_legacyPoints.Empty();
 }
 
 TESMAR_API int PointsCoordinates(const unsigned char* bytes, CPoint origin, CPoint centre,

@@ -210,6 +210,23 @@ TEST_F(DrawFonts, RefusalsLeaveTheImageUntouched) {
   EXPECT_TRUE(img == blank);
 }
 
+TEST_F(DrawFonts, TheFlatEnginesPointsAreDrawnAsTheirPairs) {
+  const std::string body{char(2), char(1), char(8), char(0), char(10), char(8), char(4), char(0)};
+  dir.Write("big.shx", BigFont({{0xA3C1, body}}, Metrics{10, 2, 0}));
+  // Height 50 over an above of 10, from (20, 20): up to row 70, then right to column 40.
+  ASSERT_NE(PointsCoordinatesOfString("A", dir.File("big.shx").c_str(), CPoint{20, 20}, CRect{},
+                                      50.0f, 0, 0),
+            nullptr);
+  QImage img = White();
+  {
+    QPainter p(&img);
+    Prepare(p);
+    EXPECT_TRUE(DrawShxFormatText(&p));
+  }
+  ExpectStrokes(img, {{20, 20, 20, 70}, {20, 70, 40, 70}});
+  FreeTempMem();
+}
+
 TEST_F(DrawFonts, ABlankKeepsItsPlaceOnScreen) {
   // The built font has no glyph for the blank, so the library's own font shows it: "L L" is
   // wider than "LL" by about a blank.

@@ -109,8 +109,10 @@ TEST_F(FlatFontFile, AsciiIsLookedUpAtItsFullWidthCode) {
   ASSERT_EQ(mine.GetCount(), 4);
   EXPECT_TRUE(Same(mine.GetAt(1), CPoint{-10, 0}));  // turned counter-clockwise about the origin
   EXPECT_EQ(PointsCoordinatesOfCharacter("AA", path.c_str(), {0, 0}, {}, 10.0f, 0, 0)->GetCount(), 4);
-  FreeTempMem();
+  FreeTempMem();  // the font goes, the points stay
   EXPECT_EQ(LocationOfCharacterInsShxFile(0xA3C1), -1);
+  EXPECT_EQ(tesmar::g_legacyPoints.GetCount(), 4);
+  tesmar::g_legacyPoints.Empty();
   EXPECT_EQ(PointsCoordinatesStretch({0, 0, 1, 1}), -1);
   EXPECT_EQ(PointsCoordinatesRotate({0, 0}, 1), -1);
 }
@@ -129,7 +131,7 @@ TEST_F(FlatFontFile, ATruncatedIndexIsRefusedAndFreesTheFirstLoad) {
 TEST(FlatShapes, PointsCoordinatesReadsAtMostCountBytes) {
   // No name, pen up and down, a stroke of 3 up, then 2 right, end.
   const unsigned char shape[] = {0, 2, 1, 8, 0, 3, 8, 2, 0, 0};
-  FreeTempMem();
+  tesmar::g_legacyPoints.Empty();
   EXPECT_EQ(PointsCoordinates(shape, {10, 10}, {10, 10}, 2.0, 0, 0), -1);
   EXPECT_EQ(PointsCoordinates(nullptr, {0, 0}, {0, 0}, 1.0, 0, 10), -1);
   EXPECT_EQ(PointsCoordinates(shape, {10, 10}, {10, 10}, 2.0, 0, 6), 2);  // the first stroke only
@@ -138,7 +140,7 @@ TEST(FlatShapes, PointsCoordinatesReadsAtMostCountBytes) {
   EXPECT_TRUE(Same(tesmar::g_legacyPoints.GetAt(1), CPoint{10, 16}));
   EXPECT_TRUE(Same(tesmar::g_legacyPoints.GetAt(3), CPoint{10, 4}));  // turned about the centre
   EXPECT_TRUE(Same(tesmar::g_legacyPoints.GetAt(5), CPoint{6, 4}));
-  FreeTempMem();
+  tesmar::g_legacyPoints.Empty();
 }
 
 }  // namespace

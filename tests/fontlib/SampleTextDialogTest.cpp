@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
@@ -46,7 +47,8 @@ W* Child(QWidget* dialog, int id) {
   return w;
 }
 
-void Click(QWidget* dialog, int id) { Child<QPushButton>(dialog, id)->click(); }
+// A left click in the middle of the control, as the operator makes it.
+void Click(QWidget* dialog, int id) { QTest::mouseClick(Child<QWidget>(dialog, id), Qt::LeftButton); }
 
 void Shot(QWidget* w, const char* name) {
   if (const char* dir = std::getenv("TESMAR_SHOTS"))
@@ -75,8 +77,8 @@ TEST(SampleTextDialog, LanguageAndAlignmentReachTheRecordAndTheLanguageIsRemembe
     combo->setCurrentIndex(2);
     emit combo->activated(2);
     Click(d, 2032);  // the alignment lies in the first fold
-    Child<QRadioButton>(d, 2002)->click();
-    Child<QRadioButton>(d, 2005)->click();
+    Click(d, 2002);
+    Click(d, 2005);
     Shot(d, "sample-text-more");
     Click(d, 1);
   }));

@@ -324,6 +324,9 @@ TEST_F(FrameTest, FirstInitialUpdateOnlyAddsTheTrayAndKeysAndListenersWaitForThe
   f.hide();
   f.show();
   EXPECT_EQ(log.listenersStarted, (std::vector<int>{1}));
+  View().RestartListeners();
+  EXPECT_EQ(log.listenerStops, 1);
+  EXPECT_EQ(log.listenersStarted, (std::vector<int>{1, 1}));
 
   // A left click on the tray icon brings the hidden window back.
   f.RunCommand(cmd::kTrayMin);

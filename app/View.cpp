@@ -56,7 +56,7 @@ CBrelunsoft1View::CBrelunsoft1View(CBrelunsoft1Doc& doc, ViewServices services, 
   reportSink_ = std::make_unique<ViewReportSink>(this, [this](int g, int i) { OnViewStatus(g, i); });
   SetReportSink(reportSink_.get());
   messageSink_ = std::make_unique<UiMessageSink>();
-  SetMessageSink(messageSink_.get());
+  previousMessageSink_ = SetMessageSink(messageSink_.get());
   documentUi_ = std::make_unique<QtDocumentUi>(this);
   doc_.SetUi(documentUi_.get());
 
@@ -288,7 +288,7 @@ void CBrelunsoft1View::Close() {
   for (auto& step : stopSteps_) step();
   // No worker is left; a report that still comes is dropped.
   if (ReportSink* previous = SetReportSink(nullptr); previous != reportSink_.get()) SetReportSink(previous);
-  if (MessageSink* previous = SetMessageSink(nullptr); previous != messageSink_.get()) SetMessageSink(previous);
+  if (MessageSink* current = SetMessageSink(previousMessageSink_); current != messageSink_.get()) SetMessageSink(current);
   doc_.SetUi(nullptr);
   if (tray_) tray_->Hide();
   services_.saveSettings(m_settings);

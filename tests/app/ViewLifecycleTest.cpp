@@ -178,7 +178,9 @@ TEST_F(FrameTest, ReplacingALoadedJobAsksConfirmDiscardFirst) {
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(doc->m_fileLoaded);  // Cancel keeps the job
   answer = true;
+  doc->SetModifiedFlag(true);
   EXPECT_TRUE(View().OpenPlotFile(folder.File("a.plt")));
+  EXPECT_FALSE(doc->IsModified());  // the edits of the job that left stay with it
   EXPECT_TRUE(View().OpenPlotFile(folder.File("a.plt"), false));
   EXPECT_EQ(asked, 2);
   (void)f;

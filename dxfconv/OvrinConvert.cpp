@@ -51,8 +51,6 @@ class GroupReader {
 
 class HpglText {
  public:
-  explicit HpglText(std::size_t expected) { s_.reserve(expected); }
-
   void Text(std::string_view t) { s_.append(t); }
   void Fixed(double v) {  // "%f"
     char buf[64];
@@ -70,7 +68,7 @@ class HpglText {
   }
   // A label's text; an ETX byte inside would end the label early and run the rest as commands.
   void LabelText(std::string_view t) {
-    for (;;) {
+    while (!t.empty()) {
       const void* etx = std::memchr(t.data(), kLabelEnd, t.size());
       if (!etx) break;
       const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(etx) - t.data());
@@ -96,7 +94,7 @@ bool PlotUnits(double value, int scale, int& units) {
 
 class Walk {
  public:
-  Walk(std::string_view text, int scale) : in_(text), out_(text.size() / 2), scale_(scale) {}
+  Walk(std::string_view text, int scale) : in_(text), scale_(scale) {}
 
   std::string Run() {
     bool more = in_.Read(g_);

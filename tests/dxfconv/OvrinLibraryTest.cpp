@@ -22,18 +22,16 @@ std::string Output(const std::string& command) {
   return out;
 }
 
+// The library stays loaded to the end of the process, as in a program that uses it: Qt, which
+// it links, keeps allocations of its own that an unloaded library would leave unreachable.
 class OvrinLibrary : public testing::Test {
  protected:
   void SetUp() override {
-    handle_ = dlopen(OVRIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle_, nullptr) << dlerror();
-    ovrin_ = reinterpret_cast<OvrinFn>(dlsym(handle_, "Ovrin"));
+    static void* handle = dlopen(OVRIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    ovrin_ = reinterpret_cast<OvrinFn>(dlsym(handle, "Ovrin"));
     ASSERT_NE(ovrin_, nullptr) << dlerror();
   }
-  void TearDown() override {
-    if (handle_) dlclose(handle_);
-  }
-  void* handle_ = nullptr;
   OvrinFn ovrin_ = nullptr;
 };
 

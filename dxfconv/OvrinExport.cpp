@@ -1,14 +1,12 @@
 // The library's one export.
 #include "dxfconv/Ovrin.h"
 
-#include <new>
-
 #include "dxfconv/OvrinConvert.h"
 
 extern "C" int Ovrin(const char* dxfText, char* out, int scale, size_t capacity, size_t* needed) {
   try {
     return RunOvrin(dxfText, out, scale, capacity, needed, DefaultOvrinNotifier());
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     // No memory for the HPGL: as if it did not fit, and no exception crosses the C boundary.
     if (out != nullptr && capacity > 0) out[0] = '\0';
     return -1;

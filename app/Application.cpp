@@ -87,6 +87,8 @@ bool CBrelunsoft1App::InitInstance(const std::vector<std::string>& args, int& ex
     if (QScreen* screen = QGuiApplication::primaryScreen()) frame_->setGeometry(screen->availableGeometry());
     frame_->showMaximized();
   }
+  // Keys (Escape, Ctrl+Z, the arrows) go to the drawing.
+  view.setFocus();
   return true;
 }
 

@@ -476,6 +476,18 @@ TEST_F(AppTest, SwitchesEndWithoutAWindowAndAFileThatDoesNotOpenLeavesTheWindowO
   EXPECT_EQ(app.MainFrame()->windowTitle().toStdString(), GetUIText(5, 0));
   EXPECT_EQ(g_outputBaseName, "kept");
   EXPECT_TRUE(app.RecentFiles().Entries().empty());
+
+  // The command line's file opens by the same routine as every other route.
+  folder.Write("cut.plt", kSquare);
+  g_pageWidth = g_pageHeight = 1;
+  CBrelunsoft1App opened(Services());
+  ASSERT_TRUE(opened.InitInstance({"-Embedding", folder.File("cut.plt")}, code));
+  EXPECT_TRUE(opened.Document()->m_fileLoaded);
+  EXPECT_EQ(g_pageWidth, 60000);  // no machine selected in the shipped settings
+  EXPECT_EQ(g_pageHeight, 48000);
+  EXPECT_EQ(g_outputBaseName, "cut");
+  EXPECT_EQ(opened.MainFrame()->windowTitle().toStdString(), folder.File("cut.plt"));
+  EXPECT_EQ(opened.RecentFiles().Entries(), (std::vector<std::string>{folder.File("cut.plt")}));
 }
 
 TEST_F(AppTest, ASecondStartHandsItsFileOverOrRaisesTheWindowAndAStaleNameIsTakenOver) {

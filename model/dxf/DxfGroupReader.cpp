@@ -7,10 +7,7 @@
 #include <cstring>
 #include <limits>
 
-DxfGroupReader::DxfGroupReader(std::string_view text) : text_(text) {
-  if (const void* nul = std::memchr(text.data(), '\0', text.size()))
-    text_ = text.substr(0, static_cast<const char*>(nul) - text.data());
-}
+DxfGroupReader::DxfGroupReader(std::string_view text) : text_(text) {}
 
 bool DxfGroupReader::ReadLine(std::string_view& line, std::string& scratch) {
   const std::size_t size = text_.size();

@@ -17,7 +17,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// Inserts nested deeper than this are not expanded (cycles are cut before, by name).
+// Inserts nested deeper than this make the drawing too large (cycles are cut before, by name).
 constexpr int kMaxInsertDepth = 64;
 // Block expansions per drawing: far beyond real drawings, and it stops blocks that insert
 // (empty) blocks many times over from running for ever.
@@ -220,7 +220,6 @@ void Importer::WriteInsertedBlock(const Block& block, const Placement& m, int de
       out_.Point(k == 0 ? "PU" : k == 1 ? "PD" : ",", placed_[k].x, placed_[k].y, "");
     out_.Text(";");
   }
-  if (depth >= kMaxInsertDepth) return;
   expanding_.push_back(&block);
   for (const InsertRef& ref : block.inserts) {
     if (out_.overflow() || tooLarge_) break;
@@ -233,13 +232,18 @@ void Importer::WriteInsertedBlock(const Block& block, const Placement& m, int de
     bool cycle = false;
     for (const Block* open : expanding_) cycle = cycle || open == inner;
     if (cycle) continue;  // a block never inserts itself, directly or through others
+    // Geometry below the deepest level would be lost without a word: refuse the drawing.
+    if (depth >= kMaxInsertDepth) {
+      tooLarge_ = true;
+      break;
+    }
     WriteInsertedBlock(*inner, m.Then(PlacementOf(ref, *inner)), depth + 1);
   }
   expanding_.pop_back();
 }
 
 DxfResult Importer::Run(std::string_view text) {
-  if (text.empty() || text.front() == '\0') return Fail(DxfStatus::Empty, "the file is empty");
+  if (text.empty()) return Fail(DxfStatus::Empty, "the file is empty");
   if (text.starts_with("AutoCAD Binary DXF"sv))
     return Fail(DxfStatus::Binary, "binary DXF files cannot be read; save the drawing as ASCII DXF");
 

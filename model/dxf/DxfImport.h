@@ -28,7 +28,7 @@ struct DxfResult {
   bool ok() const { return status == DxfStatus::Ok; }
 };
 
-// Converts the DXF text (up to its first NUL) into HPGL at out, which holds capacity bytes; the
+// Converts the DXF text (all its bytes; only a text of 0 bytes is empty) into HPGL at out, which holds capacity bytes; the
 // text and its final NUL always fit, so length < capacity. On failure out holds an empty text and
 // the message (8,0) "The file is empty!" or, for TooLarge, (8,1) has been shown.
 DxfResult DxfToHpgl(std::string_view dxfText, char* out, std::size_t capacity = kDxfTextBufferSize);

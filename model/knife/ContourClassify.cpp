@@ -4,6 +4,7 @@
 // the lines whose ends lie in a piece's box in a grid, so big markers stay close to linear.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -27,7 +28,11 @@ struct LineEntry {
   const CBRLine* moveBefore = nullptr;
 };
 
-// Buckets of line indices by the cell of their first point; each bucket keeps list order.
+// Buckets of line indices by the cell of their first point; each bucket keeps list order. The
+// cells of one grid row lie side by side, so a query walks each row of its box as one run of
+// slots. A line taken out (settled for good) is passed over at no cost: skip pointers, shortened
+// as they are followed, lead to the next slot still in and to the next row with a line still
+// in, so a query costs the rows and lines still in, not the cells of its box.
 class EndGrid {
  public:
   void Build(const std::vector<LineEntry>& lines, const std::vector<std::size_t>& members) {
@@ -52,7 +57,31 @@ class EndGrid {
     for (std::size_t c = 1; c < m_start.size(); ++c) m_start[c] += m_start[c - 1];
     m_items.resize(members.size());
     std::vector<std::size_t> fill(m_start.begin(), m_start.end() - 1);
-    for (std::size_t i : members) m_items[fill[Cell(lines[i])]++] = i;
+    m_slotOf.assign(lines.size(), kNoSlot);
+    for (std::size_t i : members) {
+      const std::size_t slot = fill[Cell(lines[i])]++;
+      m_items[slot] = i;
+      m_slotOf[i] = slot;
+    }
+    m_next.resize(m_items.size() + 1);
+    for (std::size_t k = 0; k < m_next.size(); ++k) m_next[k] = k;
+    m_rowLeft.assign(static_cast<std::size_t>(m_rows), 0);
+    for (std::size_t i : members) ++m_rowLeft[RowOf(lines[i])];
+    m_nextRow.resize(static_cast<std::size_t>(m_rows) + 1);
+    for (std::size_t r = 0; r < m_nextRow.size(); ++r)
+      m_nextRow[r] = r < m_rowLeft.size() && m_rowLeft[r] == 0 ? r + 1 : r;
+    m_rowOfSlot.resize(m_items.size());
+    for (std::size_t k = 0; k < m_items.size(); ++k) m_rowOfSlot[k] = RowOf(lines[m_items[k]]);
+  }
+
+  // Later queries no longer visit line i.
+  void Remove(std::size_t i) {
+    if (i >= m_slotOf.size() || m_slotOf[i] == kNoSlot) return;
+    const std::size_t slot = m_slotOf[i];
+    m_slotOf[i] = kNoSlot;
+    m_next[slot] = slot + 1;
+    const std::size_t row = m_rowOfSlot[slot];
+    if (--m_rowLeft[row] == 0) m_nextRow[row] = row + 1;
   }
 
   // Indices of lines whose first point may lie in the box, in no particular order.
@@ -63,16 +92,32 @@ class EndGrid {
     const int64_t c1 = std::min<int64_t>(m_cols - 1, FloorDiv(box.maxX - m_originX, m_cellW));
     const int64_t r0 = std::max<int64_t>(0, (box.minY - m_originY) / m_cellH);
     const int64_t r1 = std::min<int64_t>(m_rows - 1, FloorDiv(box.maxY - m_originY, m_cellH));
-    for (int64_t r = r0; r <= r1; ++r) {
-      for (int64_t c = c0; c <= c1; ++c) {
-        const std::size_t cell = static_cast<std::size_t>(r * m_cols + c);
-        for (std::size_t k = m_start[cell]; k < m_start[cell + 1]; ++k) visit(m_items[k]);
-      }
+    if (r0 > r1 || c0 > c1) return;
+    for (std::size_t r = Next(m_nextRow, static_cast<std::size_t>(r0)); r <= static_cast<std::size_t>(r1);
+         r = Next(m_nextRow, r + 1)) {
+      const std::size_t begin = m_start[r * static_cast<std::size_t>(m_cols) + static_cast<std::size_t>(c0)];
+      const std::size_t end = m_start[r * static_cast<std::size_t>(m_cols) + static_cast<std::size_t>(c1) + 1];
+      for (std::size_t k = Next(m_next, begin); k < end; k = Next(m_next, k + 1)) visit(m_items[k]);
     }
   }
 
  private:
+  static constexpr std::size_t kNoSlot = SIZE_MAX;
   static int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+  // The first entry at or after k that is still in (the last entry, a stop, when none).
+  static std::size_t Next(std::vector<std::size_t>& next, std::size_t k) {
+    std::size_t root = k;
+    while (next[root] != root) root = next[root];
+    while (next[k] != root) {
+      const std::size_t up = next[k];
+      next[k] = root;
+      k = up;
+    }
+    return root;
+  }
+  std::size_t RowOf(const LineEntry& e) const {
+    return static_cast<std::size_t>((e.pattern->GetLine()->m_points.front().y - m_originY) / m_cellH);
+  }
   std::size_t Cell(const LineEntry& e) const {
     const CBRCoordinate p = e.pattern->GetLine()->m_points.front();
     return static_cast<std::size_t>(((p.y - m_originY) / m_cellH) * m_cols + (p.x - m_originX) / m_cellW);
@@ -80,6 +125,12 @@ class EndGrid {
   int64_t m_originX = 0, m_originY = 0, m_cellW = 1, m_cellH = 1, m_cols = 0, m_rows = 0;
   std::vector<std::size_t> m_start;
   std::vector<std::size_t> m_items;
+  std::vector<std::size_t> m_slotOf;
+  std::vector<std::size_t> m_rowOfSlot;
+  std::vector<std::size_t> m_rowLeft;
+  // Followed by const queries, shortened as they go.
+  mutable std::vector<std::size_t> m_next;
+  mutable std::vector<std::size_t> m_nextRow;
 };
 
 bool IsContourKind(int kind) { return kind == kKindOuterContour || kind == kKindInnerContour; }
@@ -208,6 +259,7 @@ void CBRHPGLFile::ClassifyContours(PatternList* list) {
       } else {
         p.m_kind = kKindInnerContour;
         settled[i] = 1;
+        grid.Remove(i);
       }
     }
   }

@@ -43,6 +43,39 @@ static void BM_OpenDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDocument)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
+// Opening a small file: a plot file of five pieces (about 30 KB) and a DXF drawing of a few
+// hundred lines and circles. Here the time before any work (reading, buffers) weighs most.
+static void BM_OpenSmallFile(benchmark::State& state) {
+  UseProgramDefaults();
+  TempFolder folder;
+  g_currentDir = folder.path();
+  const bool dxf = state.range(0) == 1;
+  std::string text;
+  if (dxf) {
+    text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 300; ++i) {
+      const std::string x = std::to_string(i % 20 * 30), y = std::to_string(i / 20 * 30);
+      text += "0\nLINE\n8\n0\n10\n" + x + "\n20\n" + y + "\n11\n" + x + "\n21\n" + std::to_string(i / 20 * 30 + 20) + "\n";
+      if (i % 3 == 0) text += "0\nCIRCLE\n8\n0\n10\n" + x + "\n20\n" + y + "\n40\n5\n";
+    }
+    text += "0\nENDSEC\n0\nEOF\n";
+  } else {
+    MarkerOptions options;
+    options.pieces = 5;
+    text = GenerateMarkerHpgl(options);
+  }
+  const std::string name = dxf ? "small.dxf" : "small.plt";
+  folder.Write(name, text);
+  for (auto _ : state) {
+    CBrelunsoft1Doc doc{CBRHPGLFile::NoSettings{}};
+    doc.m_openDelay = std::chrono::milliseconds(0);
+    if (!doc.OnOpenDocument(folder.File(name))) state.SkipWithError("open failed");
+  }
+  state.counters["file_KB"] = static_cast<double>(text.size()) / 1e3;
+}
+BENCHMARK(BM_OpenSmallFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 static void BM_WritePages(benchmark::State& state) {
   UseProgramDefaults();
   TempFolder folder;

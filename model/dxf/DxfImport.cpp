@@ -4,6 +4,7 @@
 #include "model/dxf/DxfImport.h"
 
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <numbers>
 #include <vector>
@@ -91,11 +92,12 @@ bool KindOf(Walk walk, bool inBlock, std::string_view v, DxfKind& kind) {
 
 class Importer {
  public:
-  Importer(std::string_view text, char* out, std::size_t capacity)
-      : in_(text), out_(out, capacity),
+  Importer(std::string_view text, std::size_t capacity)
+      : in_(text), out_(capacity),
         blockPointBudget_(4 * (capacity / DxfHpglOut::kShortestPoint) + 1024) {}
 
   DxfResult Run(std::string_view text);
+  std::string TakeText() { return out_.Take(); }
 
  private:
   DxfResult Fail(DxfStatus status, std::string reason) {
@@ -324,17 +326,27 @@ DxfResult Importer::Run(std::string_view text) {
 
 }  // namespace
 
-DxfResult DxfToHpgl(std::string_view dxfText, char* out, std::size_t capacity) {
+DxfResult DxfToHpgl(std::string_view dxfText, std::string& hpgl, std::size_t limit) {
+  hpgl.clear();
   DxfResult result;
-  if (out == nullptr || capacity == 0) {
+  if (limit == 0) {
     result = DxfResult{DxfStatus::TooLarge, 0, "no room for the converted drawing"};
   } else {
-    Importer importer(dxfText, out, capacity);
+    Importer importer(dxfText, limit);
     result = importer.Run(dxfText);
+    if (result.ok()) hpgl = importer.TakeText();
   }
-  if (!result.ok()) {
-    if (out != nullptr && capacity > 0) out[0] = '\0';
-    ShowMessage(8, result.status == DxfStatus::TooLarge ? 1 : 0);
+  if (!result.ok()) ShowMessage(8, result.status == DxfStatus::TooLarge ? 1 : 0);
+  return result;
+}
+
+DxfResult DxfToHpgl(std::string_view dxfText, char* out, std::size_t capacity) {
+  if (out == nullptr) capacity = 0;
+  std::string hpgl;
+  const DxfResult result = DxfToHpgl(dxfText, hpgl, capacity);
+  if (capacity > 0) {
+    std::memcpy(out, hpgl.data(), hpgl.size());  // shorter than capacity: the bound keeps a NUL's room
+    out[hpgl.size()] = '\0';
   }
   return result;
 }

@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "model/knife/ContourGeometry.h"
+#include "model/passes/PassIndex.h"
 #include "model/passes/PassPieces.h"
 #include "model/plot/PlotModel.h"
 
@@ -133,6 +132,8 @@ class EndGrid {
   mutable std::vector<std::size_t> m_nextRow;
 };
 
+uint64_t PieceKey(int piece) { return static_cast<uint32_t>(piece); }
+
 bool IsContourKind(int kind) { return kind == kKindOuterContour || kind == kKindInnerContour; }
 
 Box LineBox(const CBRLine& line) {
@@ -177,10 +178,13 @@ void CBRHPGLFile::MarkClosedContours(PatternList* list) {
 void CBRHPGLFile::ClassifyContours(PatternList* list) {
   // One box per outer piece: the first record of each piece number stands.
   {
-    std::unordered_set<int> seen;
+    FlatKeyMap seen(g_outerContourBoxes.size());
     std::vector<OuterContourBox> unique;
-    for (const OuterContourBox& r : g_outerContourBoxes)
-      if (seen.insert(r.pieceId).second) unique.push_back(r);
+    for (const OuterContourBox& r : g_outerContourBoxes) {
+      const std::size_t before = seen.Size();
+      seen.Insert(PieceKey(r.pieceId), 0);
+      if (seen.Size() > before) unique.push_back(r);
+    }
     g_outerContourBoxes.swap(unique);
   }
 
@@ -193,17 +197,38 @@ void CBRHPGLFile::ClassifyContours(PatternList* list) {
     lastLine = pattern.GetLine();
   }
 
-  std::unordered_map<int, std::vector<std::size_t>> piecesLines;
-  std::unordered_map<int, Box> pieceBoxes;
+  // Pieces by dense number: their lines in list order (lineStart/pieceLines) and their boxes.
+  FlatKeyMap pieceIndex(lines.size());
+  std::vector<uint32_t> pieceOf(lines.size());
+  std::vector<std::size_t> lineStart(1, 0);
+  std::vector<Box> pieceBoxes;
+  std::vector<char> hasBox;
   std::vector<std::size_t> candidates;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const CBRPattern& p = *lines[i].pattern;
     const CBRLine& line = *p.GetLine();
-    piecesLines[p.m_pieceId].push_back(i);
+    const uint32_t piece = pieceIndex.Insert(PieceKey(p.m_pieceId), static_cast<uint32_t>(pieceBoxes.size()));
+    if (piece == pieceBoxes.size()) {
+      pieceBoxes.emplace_back();
+      hasBox.push_back(0);
+      lineStart.push_back(0);
+    }
+    pieceOf[i] = piece;
+    ++lineStart[piece + 1];
     if (line.m_points.empty()) continue;
-    auto [it, fresh] = pieceBoxes.try_emplace(p.m_pieceId, LineBox(line));
-    if (!fresh) Merge(it->second, LineBox(line));
+    if (!hasBox[piece]) {
+      pieceBoxes[piece] = LineBox(line);
+      hasBox[piece] = 1;
+    } else {
+      Merge(pieceBoxes[piece], LineBox(line));
+    }
     if (IsContourKind(p.m_kind)) candidates.push_back(i);
+  }
+  for (std::size_t k = 1; k < lineStart.size(); ++k) lineStart[k] += lineStart[k - 1];
+  std::vector<std::size_t> pieceLines(lines.size());
+  {
+    std::vector<std::size_t> fill(lineStart.begin(), lineStart.end() - 1);
+    for (std::size_t i = 0; i < lines.size(); ++i) pieceLines[fill[pieceOf[i]]++] = i;
   }
   EndGrid grid;
   grid.Build(lines, candidates);
@@ -217,16 +242,19 @@ void CBRHPGLFile::ClassifyContours(PatternList* list) {
   for (std::size_t b = 0; b < boxCount; ++b) {
     const OuterContourBox record = g_outerContourBoxes[b];
     const Box box{record.minX, record.minY, record.maxX, record.maxY};
-    auto own = piecesLines.find(record.pieceId);
-    if (own == piecesLines.end()) continue;
+    const int64_t piece = pieceIndex.Find(PieceKey(record.pieceId));
+    if (piece < 0) continue;
+    const std::size_t* ownBegin = pieceLines.data() + lineStart[static_cast<std::size_t>(piece)];
+    const std::size_t* ownEnd = pieceLines.data() + lineStart[static_cast<std::size_t>(piece) + 1];
 
     double sum = 0.0;
     outline.Clear();
-    for (std::size_t i : own->second) outline.AddLine(*lines[i].pattern->GetLine(), lines[i].moveBefore);
+    for (const std::size_t* i = ownBegin; i != ownEnd; ++i)
+      outline.AddLine(*lines[*i].pattern->GetLine(), lines[*i].moveBefore);
     outline.Finish();
     sum = outline.ShoelaceSum();
     const int tag = DirectionTagOfSum(sum);
-    for (std::size_t i : own->second) lines[i].pattern->m_directionTag = tag;
+    for (const std::size_t* i = ownBegin; i != ownEnd; ++i) lines[*i].pattern->m_directionTag = tag;
 
     hits.clear();
     grid.Query(box, [&](std::size_t i) {
@@ -254,7 +282,7 @@ void CBRHPGLFile::ClassifyContours(PatternList* list) {
       }
       if (outside) {
         p.m_kind = kKindOuterContour;
-        const Box pb = p.m_pieceId != 0 ? pieceBoxes[p.m_pieceId] : LineBox(line);
+        const Box pb = p.m_pieceId != 0 ? pieceBoxes[pieceOf[i]] : LineBox(line);
         g_outerContourBoxes.push_back({p.m_pieceId, pb.minX, pb.minY, pb.maxX, pb.maxY});
       } else {
         p.m_kind = kKindInnerContour;

@@ -71,8 +71,8 @@ static void BM_OpenDocument(benchmark::State& state) {
 // long. 6,000 pieces lie beyond the file size limit and the fixed limits of the piece passes.
 BENCHMARK(BM_OpenDocument)->Arg(375)->Arg(1500)->Arg(6000)->Unit(benchmark::kMillisecond);
 
-// Opening a small file: a plot file of five pieces (about 30 KB) and a DXF drawing of a few
-// hundred lines and circles. Here the time before any work (reading, buffers) weighs most.
+// Opening a small file: a plot file of five pieces (about 25 KB) and a DXF drawing of three
+// hundred lines and twenty circles. Here the time before any work (reading, buffers) weighs most.
 static void BM_OpenSmallFile(benchmark::State& state) {
   UseProgramDefaults();
   TempFolder folder;
@@ -85,7 +85,7 @@ static void BM_OpenSmallFile(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) {
       const std::string x = std::to_string(i % 20 * 30), y = std::to_string(i / 20 * 30);
       text += "0\nLINE\n8\n0\n10\n" + x + "\n20\n" + y + "\n11\n" + x + "\n21\n" + std::to_string(i / 20 * 30 + 20) + "\n";
-      if (i % 3 == 0) text += "0\nCIRCLE\n8\n0\n10\n" + x + "\n20\n" + y + "\n40\n5\n";
+      if (i % 15 == 0) text += "0\nCIRCLE\n8\n0\n10\n" + x + "\n20\n" + y + "\n40\n1\n";
     }
     text += "0\nENDSEC\n0\nEOF\n";
   } else {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kNeighbours = 10;
+constexpr int kNeighbours = 16;
 constexpr double kMinGain = 1e-7;
 // Nodes one nearest-neighbour query looks at, at most.
 constexpr int kScanCap = 256;

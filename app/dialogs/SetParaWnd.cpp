@@ -43,8 +43,6 @@ CSetParaWnd::CSetParaWnd(QWidget* parent, const ParaSheetValues& values) : QDial
     b->setFixedSize(80, 38);
     b->setAutoDefault(false);
   }
-  m_ok->setIconSize(QSize(24, 24));
-  m_cancel->setIconSize(QSize(24, 24));
   // No page marks itself changed: there is nothing to apply before OK.
   m_apply->setEnabled(false);
 

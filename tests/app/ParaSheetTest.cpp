@@ -57,7 +57,7 @@ TEST_P(ParaSheet, TextsListsAndButtonsComeFromTheTableInTheSameOrderInBothLangua
   EXPECT_EQ(sheet.cancelButton()->text(), UIText(13, 5));
   EXPECT_EQ(sheet.applyButton()->text(), UIText(13, 6));
   EXPECT_FALSE(sheet.applyButton()->isEnabled());
-  EXPECT_EQ(sheet.okButton()->iconSize(), QSize(24, 24));
+  EXPECT_EQ(sheet.okButton()->iconSize(), QSize(32, 32));
 
   CDlgSetParaP1* p1 = sheet.pageP1();
   ASSERT_NE(p1, nullptr);

@@ -85,7 +85,10 @@ void CBrelunsoft1View::OnInitialUpdate() {
   if (!firstUpdateDone_) {
     firstUpdateDone_ = true;
     // The frame starts in Chinese; an English setting switches it once.
-    if (g_language == 0 && frame_) frame_->SetLanguage(0);
+    if (g_language == 0 && frame_) {
+      frame_->OnApplyLanguage();
+      if (!doc_.m_fileLoaded) g_title = GetUIText(5, 0);
+    }
     // Page scrolling with Ctrl and the arrows, for this window only.
     QWidget* window = frame_ ? static_cast<QWidget*>(frame_) : static_cast<QWidget*>(this);
     const std::pair<int, QPoint> keys[] = {
@@ -295,6 +298,17 @@ void CBrelunsoft1View::Close() {
 void CBrelunsoft1View::OnWindowShown() {
   if (listenersStarted_ || closed_) return;
   listenersStarted_ = true;
+  StartEnabledListeners();
+}
+
+void CBrelunsoft1View::RestartListeners() {
+  if (closed_) return;
+  services_.stopListeners();
+  listenersStarted_ = true;
+  StartEnabledListeners();
+}
+
+void CBrelunsoft1View::StartEnabledListeners() {
   if (m_settings.m_outputType != kOutputNetwork) return;
   if (g_netPort1Enabled != 0) services_.startListener(1);
   if (g_netPort2Enabled != 0) services_.startListener(2);

@@ -1,9 +1,10 @@
-// Whole-file reading and the crash-safe rewrite through a renamed sibling, on POSIX: write the
-// new text whole, fsync it, rename it over the old file, then fsync the folder so the rename
-// itself survives a power cut.
+// Whole-file reading and the crash-safe rewrite through a renamed sibling, on POSIX: under a lock
+// that makes writers take turns, write the new text whole, fsync it, rename it over the old file,
+// then fsync the folder so the rename itself survives a power cut.
 #include "platform/FileReplace.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,25 +72,59 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
 
 namespace {
 
-// Writes `next` to tempName beside `target`, flushed, and renames it over `target` (which need
-// not exist). The copy gets the permission bits `mode` when given, else those of a new file. The
-// folder is flushed too, so the rename survives a power cut. False when a step fails; the
-// temporary file is then removed.
-bool ReplaceThroughTemp(const std::string& target, const std::string& tempName, const std::string& next,
-                        const mode_t* mode) {
-  const std::size_t slash = target.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : target.substr(0, slash);
-  const std::string temp = JoinPath(folder, tempName);
-  if (temp == target) return false;
+// An exclusive lock on a file of its own, held for the object's life; the lock file itself stays,
+// since removing it would let a later writer lock a different file than one still waiting.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& path) {
+    m_fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (m_fd < 0) return;
+    while (flock(m_fd, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        close(m_fd);
+        m_fd = -1;
+        return;
+      }
+    }
+  }
+  ~FolderLock() {
+    if (m_fd >= 0) close(m_fd);  // closing releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool Held() const { return m_fd >= 0; }
 
-  // A stale copy from an earlier crash is removed; O_EXCL and O_NOFOLLOW make sure the text goes
-  // into a new file of our own and not through a link planted under that name.
-  unlink(temp.c_str());
-  const int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode ? 0600 : 0666);
+ private:
+  int m_fd = -1;
+};
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The permission bits open(..., 0666) gives a new file under the process's umask, read without
+// changing the umask (which other threads may rely on at the same moment).
+mode_t NewFileMode() {
+  mode_t mask = 022;
+  std::string status;
+  if (ReadFileBytes("/proc/self/status", status)) {
+    const std::size_t at = status.find("\nUmask:");
+    if (at != std::string::npos) mask = static_cast<mode_t>(std::strtoul(status.c_str() + at + 8, nullptr, 8));
+  }
+  return 0666 & ~mask;
+}
+
+// Writes `next` into a file that mkstemp made new for this writer alone beside `target`, flushed
+// and with the permission bits `mode` (a new file's when null), and renames it over `target`,
+// which need not exist. The folder is flushed too, so the rename survives a power cut. False when
+// a step fails; the temporary file is then removed.
+bool ReplaceThroughTemp(const std::string& target, const std::string& next, const mode_t* mode) {
+  std::string temp = target + ".XXXXXX";
+  const int out = mkstemp(temp.data());
   if (out < 0) return false;
   bool ok = WriteAll(out, next);
-  ok = ok && (mode == nullptr || fchmod(out, *mode & 07777) == 0);
+  ok = ok && fchmod(out, (mode ? *mode : NewFileMode()) & 07777) == 0;
   ok = ok && fsync(out) == 0;
   ok = (close(out) == 0) && ok;
   ok = ok && rename(temp.c_str(), target.c_str()) == 0;
@@ -97,7 +132,7 @@ bool ReplaceThroughTemp(const std::string& target, const std::string& tempName, 
     unlink(temp.c_str());
     return false;
   }
-  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
     close(dir);
@@ -107,10 +142,17 @@ bool ReplaceThroughTemp(const std::string& target, const std::string& tempName, 
 
 }  // namespace
 
-bool RewriteFileAtomically(const std::string& path, const std::string& tempName,
+bool RewriteFileAtomically(const std::string& path, const std::string& staleName, const std::string& lockName,
                            const std::function<std::string(const std::string&)>& edit) {
   const std::string target = Resolve(path);
   if (target.empty()) return false;
+  const std::string folder = FolderOf(target);
+  const std::string lockPath = JoinPath(folder, lockName);
+  const std::string stale = JoinPath(folder, staleName);
+  if (lockPath == target || stale == target) return false;
+
+  const FolderLock lock(lockPath);
+  if (!lock.Held()) return false;
 
   // Opening for reading and writing proves the file exists and may be written, as the rename
   // alone would not (it only needs the folder to be writable).
@@ -122,15 +164,35 @@ bool RewriteFileAtomically(const std::string& path, const std::string& tempName,
   close(fd);
   if (!readOk) return false;
 
-  return ReplaceThroughTemp(target, tempName, edit(old), &st.st_mode);
+  const std::string next = edit(old);
+  // A copy left by an earlier crash is removed (unlink never follows a link).
+  unlink(stale.c_str());
+  return ReplaceThroughTemp(target, next, &st.st_mode);
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& tempName, const std::string& bytes) {
+bool WriteFileAtomically(const std::string& path, const std::string& staleName, const std::string& lockName,
+                         const std::string& bytes) {
+  const auto replace = [&] {
+    return RewriteFileAtomically(path, staleName, lockName, [&bytes](const std::string&) { return bytes; });
+  };
   struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) {
-    if (errno != ENOENT) return false;
-    // A new file: nothing to read or keep, only the same crash-safe way in.
-    return ReplaceThroughTemp(path, tempName, bytes, nullptr);
+  if (lstat(path.c_str(), &st) == 0) return replace();
+  if (errno != ENOENT) return false;
+
+  // A new file: nothing to read or keep, only the same crash-safe way in, under the same lock.
+  const std::string folder = FolderOf(path);
+  const std::string lockPath = JoinPath(folder, lockName);
+  const std::string stale = JoinPath(folder, staleName);
+  if (lockPath == path || stale == path) return false;
+  {
+    const FolderLock lock(lockPath);
+    if (!lock.Held()) return false;
+    if (lstat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT) return false;
+      unlink(stale.c_str());
+      return ReplaceThroughTemp(path, bytes, nullptr);
+    }
   }
-  return RewriteFileAtomically(path, tempName, [&bytes](const std::string&) { return bytes; });
+  // Another writer made it meanwhile: replace it as an existing file.
+  return replace();
 }

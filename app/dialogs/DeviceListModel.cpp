@@ -184,7 +184,7 @@ std::string DeviceListModel::fileBytes() const {
 bool DeviceListModel::commit() {
   // Written where the settings load reads it, so the saved list is the one the next start uses.
   const std::string path = InCurrentDir("deviceList.txt");
-  if (!WriteFileAtomically(path, "deviceList1.txt", fileBytes())) {
+  if (!WriteFileAtomically(path, "deviceList1.txt", "deviceList.txt.lock", fileBytes())) {
     PromptText(WithText(OwnText(kListNotSaved), path), PromptButtons::Ok, PromptIcon::Error);
     return false;
   }

@@ -85,6 +85,13 @@ void ApplyBlankRule(std::string& text) {
         i = next;
         continue;
       }
+      if (j < n) {
+        // A pair that names no command: the reader passes over both bytes, so the second one
+        // starts nothing here either.
+        previousBlank = false;
+        i = j + 1;
+        continue;
+      }
     }
     if (c == ' ' && !previousBlank) {
       text[i] = ',';

@@ -135,14 +135,19 @@ TEST_P(DeviceList, AnEmptyTableWritesAnEmptyFileAndTheFirstSaveCreatesIt) {
   EXPECT_TRUE(std::filesystem::exists(folder.File("deviceList.txt")));
   EXPECT_EQ(folder.Read("deviceList.txt"), "");
   EXPECT_EQ(g_deviceCount, 0);
-  EXPECT_FALSE(std::filesystem::exists(folder.File("deviceList1.txt")));
+  for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
+    const std::string name = e.path().filename().string();
+    if (name != "deviceList.txt.lock") {
+      EXPECT_EQ(name.find("deviceList.txt."), std::string::npos) << name;
+    }
+  }
 }
 
 TEST_P(DeviceList, AFailedWriteKeepsTheOldFileAndTable) {
   folder.Write("deviceList.txt", "old,1000.000000,1000.000000;\r\n");
   SetDevices({{"old", 1000, 1000}});
-  // The temporary file's name is taken by a folder, so the new text cannot be written.
-  std::filesystem::create_directory(folder.File("deviceList1.txt"));
+  // The lock file's name is taken by a folder, so the list cannot be written.
+  std::filesystem::create_directory(folder.File("deviceList.txt.lock"));
   DeviceListModel model;
   DeviceFields fields;
   ASSERT_TRUE(model.add(fields));

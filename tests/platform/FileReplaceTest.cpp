@@ -11,7 +11,7 @@
 TEST(WriteFileAtomically, MakesANewFileOrReplacesAnOldOneAndLeavesNoCopy) {
   TempFolder folder;
   const std::string path = folder.File("list.txt");
-  ASSERT_TRUE(WriteFileAtomically(path, "list1.txt", "first\r\n"));
+  ASSERT_TRUE(WriteFileAtomically(path, "list1.txt", "list.lock", "first\r\n"));
   EXPECT_EQ(folder.Read("list.txt"), "first\r\n");
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -20,20 +20,26 @@ TEST(WriteFileAtomically, MakesANewFileOrReplacesAnOldOneAndLeavesNoCopy) {
   EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 
   chmod(path.c_str(), 0640);
-  ASSERT_TRUE(WriteFileAtomically(path, "list1.txt", ""));
+  ASSERT_TRUE(WriteFileAtomically(path, "list1.txt", "list.lock", ""));
   EXPECT_EQ(folder.Read("list.txt"), "");
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);  // a replaced file keeps its permissions
-  EXPECT_FALSE(std::filesystem::exists(folder.File("list1.txt")));
+  // Only the file and the lock file are left: no temporary copy.
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
+    ++entries;
+    EXPECT_TRUE(e.path().filename() == "list.txt" || e.path().filename() == "list.lock") << e.path();
+  }
+  EXPECT_EQ(entries, 2);
 }
 
 TEST(WriteFileAtomically, AFailureLeavesTheOldFileOrNoFile) {
   TempFolder folder;
-  std::filesystem::create_directory(folder.File("list1.txt"));  // the copy cannot be made
-  EXPECT_FALSE(WriteFileAtomically(folder.File("list.txt"), "list1.txt", "new"));
+  std::filesystem::create_directory(folder.File("list.lock"));  // no writer can take its turn
+  EXPECT_FALSE(WriteFileAtomically(folder.File("list.txt"), "list1.txt", "list.lock", "new"));
   EXPECT_FALSE(std::filesystem::exists(folder.File("list.txt")));
   folder.Write("list.txt", "old");
-  EXPECT_FALSE(WriteFileAtomically(folder.File("list.txt"), "list1.txt", "new"));
+  EXPECT_FALSE(WriteFileAtomically(folder.File("list.txt"), "list1.txt", "list.lock", "new"));
   EXPECT_EQ(folder.Read("list.txt"), "old");
-  EXPECT_FALSE(WriteFileAtomically(folder.File("missing/list.txt"), "list1.txt", "new"));
+  EXPECT_FALSE(WriteFileAtomically(folder.File("missing/list.txt"), "list1.txt", "list.lock", "new"));
 }

@@ -34,8 +34,16 @@ const char* const kExports[] = {
     "DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer",
 };
 
+// Qt keeps a little memory of its own from the moment it loads; held loaded by the test, it is
+// not unloaded with the library, so the leak check sees only what the library itself leaves.
+void* OpenLibrary() {
+  static void* const qt = ::dlopen("libQt6Widgets.so.6", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+  (void)qt;
+  return ::dlopen(TESMAR_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+}
+
 TEST(Module, EveryExportIsFoundByName) {
-  void* lib = ::dlopen(TESMAR_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  void* lib = OpenLibrary();
   ASSERT_NE(lib, nullptr) << ::dlerror();
   for (const char* name : kExports) EXPECT_NE(::dlsym(lib, name), nullptr) << name;
   EXPECT_EQ(::dlsym(lib, "_ZN6tesmar14g_resultPointsE"), nullptr);  // internals stay inside
@@ -79,11 +87,8 @@ TEST(Module, TheDynamicSymbolsAreTheMapsNames) {
 }
 
 TEST(Module, LoadsAndUnloadsTwiceWithoutAnApplication) {
-  // Qt keeps a little memory of its own from the moment it loads; held loaded here, it is not
-  // unloaded with the library, so the leak check sees only what the library itself leaves.
-  ::dlopen("libQt6Widgets.so.6", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
   for (int round = 0; round < 2; ++round) {
-    void* lib = ::dlopen(TESMAR_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    void* lib = OpenLibrary();
     ASSERT_NE(lib, nullptr) << ::dlerror();
     using Dialog = bool (*)(void*);
     auto dialog = reinterpret_cast<Dialog>(::dlsym(lib, "ShapeGetSampleTextFormatDefine"));

@@ -184,29 +184,37 @@ class PathSearch {
     budget_ = std::max(kWorkFloor, kWorkPerPoint * n);
   }
 
-  // Every node is tried once, in node order; afterwards only the nodes whose path edges a move
-  // changed are tried again (a node whose edges stayed as they were finds nothing new), so the
-  // work follows the moves made instead of whole passes over the path. Each move shortens the
-  // path by at least kMinGain and costs budget (points it moves), so the search ends, and the
-  // budget keeps crafted inputs from taking quadratic time.
+  // Rounds: every node is tried in node order, and meanwhile the nodes whose path edges a move
+  // changed are queued and tried again, so a chain of moves is followed at once instead of one
+  // step per whole pass. Rounds repeat until one moves nothing, so the path ends at a local
+  // optimum. Each move shortens the path by at least kMinGain and costs budget (points it
+  // moves), so the search ends; the round cap guards against rounding at the limit of double
+  // precision, and the budget keeps crafted inputs from taking quadratic time.
   void Run() {
     const int n = static_cast<int>(path_.size());
-    queued_.assign(static_cast<std::size_t>(n), 1);
-    queue_.clear();
-    for (int node = 0; node < n; ++node) queue_.push_back(node);
-    for (std::size_t head = 0; head < queue_.size() && budget_ > 0; ++head) {
-      const int node = queue_[head];
-      queued_[static_cast<std::size_t>(node)] = 0;
-      while (budget_ > 0 && (TwoOpt(node) || OrOpt(node))) {
+    queued_.assign(static_cast<std::size_t>(n), 0);
+    for (int round = 0; round < 1000 && budget_ > 0; ++round) {
+      const long long movesBefore = moves_;
+      queue_.clear();
+      for (int node = 0; node < n; ++node) {
+        queued_[static_cast<std::size_t>(node)] = 1;
+        queue_.push_back(node);
       }
-      // The queue is kept short: what has been tried leaves it.
-      if (head >= 65536 && head * 2 >= queue_.size()) {
-        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head) + 1);
-        head = static_cast<std::size_t>(-1);
+      for (std::size_t head = 0; head < queue_.size() && budget_ > 0; ++head) {
+        const int node = queue_[head];
+        queued_[static_cast<std::size_t>(node)] = 0;
+        while (budget_ > 0 && (TwoOpt(node) || OrOpt(node))) {
+        }
+        // The queue is kept short: what has been tried leaves it.
+        if (head >= 65536 && head * 2 >= queue_.size()) {
+          queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head) + 1);
+          head = static_cast<std::size_t>(-1);
+        }
       }
+      for (int node : queue_) queued_[static_cast<std::size_t>(node)] = 0;
+      if (moves_ == movesBefore) break;
     }
   }
-
 
   const std::vector<int>& path() const { return path_; }
 
@@ -237,6 +245,7 @@ class PathSearch {
     std::reverse(path_.begin() + from, path_.begin() + to + 1);
     for (int i = from; i <= to; ++i) pos_[path_[i]] = i;
     budget_ -= to - from + 1;
+    ++moves_;
     // The two edges that changed; the edges inside only run the other way.
     for (int i : {from - 1, from, to, to + 1}) Touch(i);
   }
@@ -340,6 +349,7 @@ class PathSearch {
     }
     for (int i = from; i <= to; ++i) pos_[path_[i]] = i;
     budget_ -= to - from + 1;
+    ++moves_;
     for (int node : nodes) Touch(pos_[node]);
     return true;
   }
@@ -351,6 +361,7 @@ class PathSearch {
   long long budget_ = 0;
   std::vector<int> queue_;
   std::vector<char> queued_;
+  long long moves_ = 0;
 };
 
 std::vector<std::vector<int>> NeighbourLists(const Points& pts) {

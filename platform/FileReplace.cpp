@@ -98,14 +98,55 @@ class FolderLock {
   int m_fd = -1;
 };
 
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The permission bits open(..., 0666) gives a new file under the process's umask, read without
+// changing the umask (which other threads may rely on at the same moment).
+mode_t NewFileMode() {
+  mode_t mask = 022;
+  std::string status;
+  if (ReadFileBytes("/proc/self/status", status)) {
+    const std::size_t at = status.find("\nUmask:");
+    if (at != std::string::npos) mask = static_cast<mode_t>(std::strtoul(status.c_str() + at + 8, nullptr, 8));
+  }
+  return 0666 & ~mask;
+}
+
+// Writes `next` into a file that mkstemp made new for this writer alone beside `target`, flushed
+// and with the permission bits `mode` (a new file's when null), and renames it over `target`,
+// which need not exist. The folder is flushed too, so the rename survives a power cut. False when
+// a step fails; the temporary file is then removed.
+bool ReplaceThroughTemp(const std::string& target, const std::string& next, const mode_t* mode) {
+  std::string temp = target + ".XXXXXX";
+  const int out = mkstemp(temp.data());
+  if (out < 0) return false;
+  bool ok = WriteAll(out, next);
+  ok = ok && fchmod(out, (mode ? *mode : NewFileMode()) & 07777) == 0;
+  ok = ok && fsync(out) == 0;
+  ok = (close(out) == 0) && ok;
+  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  const int dir = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool RewriteFileAtomically(const std::string& path, const std::string& staleName, const std::string& lockName,
                            const std::function<std::string(const std::string&)>& edit) {
   const std::string target = Resolve(path);
   if (target.empty()) return false;
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == 0 ? std::string("/") : target.substr(0, slash);
+  const std::string folder = FolderOf(target);
   const std::string lockPath = JoinPath(folder, lockName);
   const std::string stale = JoinPath(folder, staleName);
   if (lockPath == target || stale == target) return false;
@@ -124,26 +165,34 @@ bool RewriteFileAtomically(const std::string& path, const std::string& staleName
   if (!readOk) return false;
 
   const std::string next = edit(old);
-
-  // A copy left by an earlier crash is removed (unlink never follows a link). The new text goes
-  // into a file that mkstemp made new for this writer alone, so no other writer can touch it.
+  // A copy left by an earlier crash is removed (unlink never follows a link).
   unlink(stale.c_str());
-  std::string temp = target + ".XXXXXX";
-  const int out = mkstemp(temp.data());
-  if (out < 0) return false;
-  bool ok = WriteAll(out, next);
-  ok = ok && fchmod(out, st.st_mode & 07777) == 0;
-  ok = ok && fsync(out) == 0;
-  ok = (close(out) == 0) && ok;
-  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    unlink(temp.c_str());
-    return false;
+  return ReplaceThroughTemp(target, next, &st.st_mode);
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& staleName, const std::string& lockName,
+                         const std::string& bytes) {
+  const auto replace = [&] {
+    return RewriteFileAtomically(path, staleName, lockName, [&bytes](const std::string&) { return bytes; });
+  };
+  struct stat st {};
+  if (lstat(path.c_str(), &st) == 0) return replace();
+  if (errno != ENOENT) return false;
+
+  // A new file: nothing to read or keep, only the same crash-safe way in, under the same lock.
+  const std::string folder = FolderOf(path);
+  const std::string lockPath = JoinPath(folder, lockName);
+  const std::string stale = JoinPath(folder, staleName);
+  if (lockPath == path || stale == path) return false;
+  {
+    const FolderLock lock(lockPath);
+    if (!lock.Held()) return false;
+    if (lstat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT) return false;
+      unlink(stale.c_str());
+      return ReplaceThroughTemp(path, bytes, nullptr);
+    }
   }
-  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
-  return true;
+  // Another writer made it meanwhile: replace it as an existing file.
+  return replace();
 }

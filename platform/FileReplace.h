@@ -23,3 +23,10 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes);
 // False when any step fails; the original file is then unchanged and the temporary file removed.
 bool RewriteFileAtomically(const std::string& path, const std::string& staleName, const std::string& lockName,
                            const std::function<std::string(const std::string&)>& edit);
+
+// Writes the file at path whole with the same crash-safe replacement and the same lock: an
+// existing file is replaced as RewriteFileAtomically does; a file that does not exist yet is
+// written new through a temporary file as well (with the permissions a new file gets), so a
+// failure never leaves part of it.
+bool WriteFileAtomically(const std::string& path, const std::string& staleName, const std::string& lockName,
+                         const std::string& bytes);

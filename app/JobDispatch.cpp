@@ -87,6 +87,7 @@ uint8_t SendOverNetwork(const std::string& jobPath, const std::string& jobPathTe
       result = SendFileBySocket(*lease->link(), job, jobPathText);
       std::fclose(job);
     } while (g_cycleRepeat == 1 && g_cycleOutput);
+    g_cycleRepeat = 0;  // it lives for one job
   }
   g_sending = 0;
   g_printState = kPrintIdle;

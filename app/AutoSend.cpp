@@ -101,24 +101,20 @@ bool SendPlotFile(const ViewSettings& settings, const fs::path& work, const std:
         const bool network = type == kOutputNetwork;
         std::error_code ec;
         const auto size = fs::file_size(jobPath, ec);
-        sent = print_serialusesocket(type, jobPath, network ? settings.m_wirelessBaud : settings.m_baudRate,
-                                     network ? settings.m_wirelessNum : settings.m_serialPortCode,
-                                     ec ? 0 : static_cast<long long>(size), jobPath) != 0;
-        if (sent && network) {
-          // The machine's word that the whole job is done.
-          g_sending = 1;
-          int result = -1;
-          {
-            std::unique_ptr<DeviceLease> lease = TakeDeviceConnection();
-            if (lease) result = DeviceSocketExchange(*lease->link());
-          }
-          g_sending = 0;
-          if (result != 101) {
+        const long long bytes = ec ? 0 : static_cast<long long>(size);
+        if (network) {
+          int exchange = -1;
+          sent = SendJobAndConfirm(jobPath, jobPath, exchange) != 0;
+          if (sent && exchange != 101) {
+            // The machine did not confirm the whole job.
             sent = false;
             g_autoSendMode = 0;
             SetPendingMessage(GetUIText(6, 15));
             ViewStatus(100, 0);
           }
+        } else {
+          sent = print_serialusesocket(type, jobPath, settings.m_baudRate, settings.m_serialPortCode,
+                                       bytes, jobPath) != 0;
         }
         g_jobActive = 0;
       }

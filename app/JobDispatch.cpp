@@ -63,7 +63,8 @@ uint8_t SendOverSerial(const std::string& jobPath, int baud, int portCode,
   return result != 0 ? 1 : 0;
 }
 
-uint8_t SendOverNetwork(const std::string& jobPath, const std::string& jobPathText) {
+uint8_t SendOverNetwork(const std::string& jobPath, const std::string& jobPathText,
+                        int* exchange = nullptr) {
   g_sending = 1;
   int result = 0;
   {
@@ -88,6 +89,7 @@ uint8_t SendOverNetwork(const std::string& jobPath, const std::string& jobPathTe
       std::fclose(job);
     } while (g_cycleRepeat == 1 && g_cycleOutput);
     g_cycleRepeat = 0;  // it lives for one job
+    if (exchange) *exchange = result != 0 ? DeviceSocketExchange(*lease->link()) : -1;
   }
   g_sending = 0;
   g_printState = kPrintIdle;
@@ -144,6 +146,11 @@ JobWriteResult WriteJobFile(CBRHPGLFile& file, const std::string& path) {
     return JobWriteResult::kEmpty;
   }
   return JobWriteResult::kWritten;
+}
+
+uint8_t SendJobAndConfirm(const std::string& jobPath, const std::string& jobPathText, int& exchange) {
+  exchange = -1;
+  return SendOverNetwork(jobPath, jobPathText, &exchange);
 }
 
 uint8_t print_serialusesocket(int outputType, const std::string& jobPath, int baud, int portCode,

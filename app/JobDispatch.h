@@ -22,6 +22,11 @@
 uint8_t print_serialusesocket(int outputType, const std::string& jobPath, int baud, int portCode,
                               long long fileSize, const std::string& jobPathText);
 
+// The network half of the entry, for automatic mode: after the job, still holding the
+// connection (whose loop would otherwise take the answer), waits for the machine's word on the
+// whole job with DeviceSocketExchange. exchange receives 101 done, 100 refused, -1 otherwise.
+uint8_t SendJobAndConfirm(const std::string& jobPath, const std::string& jobPathText, int& exchange);
+
 // The connection of the first enabled network port, 1 before 2, whose machine is connected
 // when it is taken; null when there is none. Holds the port's connection loop parked.
 std::unique_ptr<DeviceLease> TakeDeviceConnection();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <future>
 
+#include "app/AutoSend.h"
 #include "app/JobDispatch.h"
 #include "app/RunLog.h"
 #include "settings/TextTable.h"
@@ -295,6 +296,112 @@ TEST_F(PrintNetTest, ExitDuringASilentPageEndsTheDispatchBeforeTheSinkGoes) {
   EXPECT_EQ(late.Count(0, 1) + late.Count(100, 0) + static_cast<int>(late.Errors().size()), 0);
   EXPECT_TRUE(JobFileGone());
   ExpectFlagsAtRest();
+}
+
+}  // namespace
+
+namespace {
+
+// Records every report, and the text shown by each (100,0) as it comes.
+class TextCapturingSink : public ReportSink {
+ public:
+  TextCapturingSink() : previous_(SetReportSink(this)) {}
+  ~TextCapturingSink() override { SetReportSink(previous_); }
+  void Report(int group, int item) override {
+    std::lock_guard<std::mutex> lock(lock_);
+    reports.emplace_back(group, item);
+    if (group == 100) texts.push_back(PendingMessage());
+  }
+  std::vector<std::pair<int, int>> Reports() {
+    std::lock_guard<std::mutex> lock(lock_);
+    return reports;
+  }
+  std::vector<std::string> Texts() {
+    std::lock_guard<std::mutex> lock(lock_);
+    return texts;
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::pair<int, int>> reports;
+  std::vector<std::string> texts;
+  ReportSink* previous_;
+};
+
+std::string CurrentDir() {
+  char buffer[4096];
+  return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+TEST_F(PrintNetTest, AutomaticModeSendsBacksUpAndKeepsWhatFailedWithoutChangingDirectory) {
+  namespace fs = std::filesystem;
+  const fs::path work = temp.File("work");
+  fs::create_directories(work);
+  const std::string plot = PlotOfPages(2);
+  temp.Write("work/a.plt", plot);
+  temp.Write("work/big.plt", PlotOfPages(100));
+  temp.Write("work/notes.txt", "not a plot");
+  temp.Write("work/z_refused.plt", PlotOfPages(2));
+  // a.plt's two pages are done; the refused file's first page too, its last is refused.
+  const std::string out = temp.File("machine");
+  auto sim = Sim(port1, "done,done,done,refuse", 0, out);
+  ASSERT_TRUE(Online1());
+
+  TextCapturingSink reports;
+  SetTestPageValues();
+  g_outFilePath = work.string();
+  g_autoSendFileWaitMs = 20;
+  g_autoSendIdleWaitMs = 20;
+  g_autoSendMode = 1;
+  int scansStarted = 0;
+  dispatch->onScanStart = [&] { ++scansStarted; };
+  const std::string cwd = CurrentDir();
+
+  dispatch->OnTimer(IDT_AUTOSEND);  // the view's timer 1
+  EXPECT_EQ(scansStarted, 1);
+  EXPECT_EQ(timers.Period(IDT_AUTOSEND), 500);
+  EXPECT_EQ(g_autoSendTimerOn, 1);
+  // The refusal ends automatic mode, and with it the scan.
+  ASSERT_TRUE(dispatch->WaitForScanThread(30000)) << "the scan hangs";
+  g_autoSendFileWaitMs = 3000;
+  g_autoSendIdleWaitMs = 500;
+
+  EXPECT_EQ(CurrentDir(), cwd);
+  EXPECT_EQ(g_autoSendMode, 0);
+  EXPECT_FALSE(fs::exists(work / "a.plt"));
+  EXPECT_EQ(temp.Read("brelunfileback/br_a.plt"), plot);
+  EXPECT_TRUE(fs::exists(work / "notes.txt"));
+  EXPECT_FALSE(fs::exists(work / "big.plt"));
+  EXPECT_EQ(temp.Read("work/unPrintedFile/big.plt"), PlotOfPages(100));
+  EXPECT_FALSE(fs::exists(work / "z_refused.plt"));
+  EXPECT_EQ(temp.Read("work/unPrintedFile/z_refused.plt"), PlotOfPages(2));
+  EXPECT_FALSE(fs::exists(work / "temp.plt"));
+  EXPECT_FALSE(fs::exists(work / "temp_a.plt"));
+  EXPECT_FALSE(fs::exists(temp.File("unPrintedFile")));  // never in the program's folder
+  const auto texts = reports.Texts();
+  const std::string savedAs = GetUIText(9, 27).substr(0, GetUIText(9, 27).find("%s"));
+  ASSERT_EQ(std::count_if(texts.begin(), texts.end(),
+                          [&](const std::string& t) { return t.rfind(savedAs, 0) == 0; }),
+            2) << ::testing::PrintToString(texts);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), savedAs + (work / "unPrintedFile/big.plt").string()),
+            texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), GetUIText(6, 15)), texts.end());
+  const auto pairs = reports.Reports();
+  EXPECT_NE(std::find(pairs.begin(), pairs.end(), std::make_pair(5, 1)), pairs.end());
+  EXPECT_NE(std::find(pairs.begin(), pairs.end(), std::make_pair(2, 0)), pairs.end());
+  EXPECT_EQ(pairs.back(), std::make_pair(2, 1));
+  EXPECT_EQ(g_printState, kPrintIdle);
+  EXPECT_EQ(g_waitingFiles, 0);
+  // The machine got a.plt and the refused file, whose last page it refused.
+  EXPECT_EQ(Received(out).size(), 4u);
+  KillAutoSendTimer();
+}
+
+TEST(AutoSendEndings, SevenEndingsExactly) {
+  for (const char* name : {"a.plt", "a.PLT", "a.Plt", "a.hp2", "a.HP2", "a.Hp2", "a.hP2"})
+    EXPECT_TRUE(HasAutoSendEnding(name)) << name;
+  for (const char* name : {"a.pLT", "a.hpg", "a.dxf", "a.plt.txt", "plt", "a.PLt"})
+    EXPECT_FALSE(HasAutoSendEnding(name)) << name;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ class RecentFileList;
 class TrayIcon;
 class ViewReportSink;
 class UiMessageSink;
+class MessageSink;
 class QtDocumentUi;
 
 // Mouse and key input of the drawing area, for the editing modules. Points are content pixels,
@@ -158,6 +159,9 @@ class CBrelunsoft1View : public QAbstractScrollArea {
   // Starts the listeners once the window is shown (output type network, each enabled port).
   void OnWindowShown();
   bool ListenersStarted() const { return listenersStarted_; }
+  // Stops both listeners and starts again those the settings enable (network output only), as
+  // a confirmed parameter sheet does; goes through the view's services, so tests see it.
+  void RestartListeners();
 
   // The program's icon (drawn, our own).
   static QIcon ProgramIcon();
@@ -182,6 +186,7 @@ class CBrelunsoft1View : public QAbstractScrollArea {
  private:
   void UpdateScrollBars();
   void OnTrayClick(int click);
+  void StartEnabledListeners();
 
   CBrelunsoft1Doc& doc_;
   ViewServices services_;
@@ -201,6 +206,7 @@ class CBrelunsoft1View : public QAbstractScrollArea {
   std::vector<std::function<void()>> stopSteps_, saveSteps_;
   std::unique_ptr<ViewReportSink> reportSink_;
   std::unique_ptr<UiMessageSink> messageSink_;
+  MessageSink* previousMessageSink_ = nullptr;
   std::unique_ptr<QtDocumentUi> documentUi_;
   std::unique_ptr<TrayIcon> tray_;
   bool firstUpdateDone_ = false;

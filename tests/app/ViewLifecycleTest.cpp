@@ -178,7 +178,9 @@ TEST_F(FrameTest, ReplacingALoadedJobAsksConfirmDiscardFirst) {
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(doc->m_fileLoaded);  // Cancel keeps the job
   answer = true;
+  doc->SetModifiedFlag(true);
   EXPECT_TRUE(View().OpenPlotFile(folder.File("a.plt")));
+  EXPECT_FALSE(doc->IsModified());  // the edits of the job that left stay with it
   EXPECT_TRUE(View().OpenPlotFile(folder.File("a.plt"), false));
   EXPECT_EQ(asked, 2);
   (void)f;
@@ -324,6 +326,15 @@ TEST_F(FrameTest, FirstInitialUpdateOnlyAddsTheTrayAndKeysAndListenersWaitForThe
   f.hide();
   f.show();
   EXPECT_EQ(log.listenersStarted, (std::vector<int>{1}));
+  View().RestartListeners();
+  EXPECT_EQ(log.listenerStops, 1);
+  EXPECT_EQ(log.listenersStarted, (std::vector<int>{1, 1}));
+
+  // A left click on the tray icon brings the hidden window back.
+  f.RunCommand(cmd::kTrayMin);
+  EXPECT_FALSE(f.isVisible());
+  Tray()->onClick(TrayIcon::Click::Left);
+  EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(FrameTest, SerialOutputStartsNoListenerAndATrayIsOptional) {
@@ -387,24 +398,18 @@ TEST_F(FrameTest, ContextMenuFollowsLanguageAndKnifeMode) {
 }
 
 TEST_F(FrameTest, TwoStartsLeaveOneStartLineInTheRunLog) {
-  const std::string logPath = folder.File("cutMachineLog.log");
   for (int start = 0; start < 2; ++start) {
     CBrelunsoft1Doc d;
     ViewServices services = FakeViewServices(log);
     services.openRunLog = true;
     CBrelunsoft1View view(d, services);
-    AppendRunLog(start == 0 ? "first run" : "");
-    if (start == 1) break;
+    if (start == 0) AppendRunLog("a line of the first run");
   }
   CloseRunLog();
   std::string bytes;
-  ASSERT_TRUE(ReadFileBytes(logPath, bytes));
-  // The second start's line and its empty message.
-  EXPECT_TRUE(std::regex_search(bytes, std::regex(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\t  Cutting Program Start Running!\r\n)")));
-  EXPECT_EQ(bytes.find("first run"), std::string::npos);
-  std::string firstLine = bytes.substr(0, bytes.find('\n') + 1);
-  EXPECT_TRUE(std::regex_match(firstLine, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\t  Cutting Program Start Running!\r\n)")))
-      << firstLine;
+  ASSERT_TRUE(ReadFileBytes(folder.File("cutMachineLog.log"), bytes));
+  EXPECT_TRUE(std::regex_match(bytes, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\t  Cutting Program Start Running!\r\n)")))
+      << bytes;
 }
 
 namespace {
@@ -518,4 +523,19 @@ TEST_F(AppTest, ASecondStartHandsItsFileOverOrRaisesTheWindowAndAStaleNameIsTake
   third.join();
   EXPECT_EQ(answered, 1);
   EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(AppTest, AFileIsNeverHandedToASocketOfAnotherUser) {
+  const QString name = SingleInstanceName(g_currentDir);
+  QLocalServer::removeServer(name);
+  QLocalServer other;
+  ASSERT_TRUE(other.listen(name));
+  const std::string path = other.fullServerName().toStdString();
+  if (getuid() != 0 || ::chown(path.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs root to give the socket away";
+  std::atomic<int> answered{-1};
+  std::thread second([&] { answered = SingleInstance(name).HandOver("/secret/job.plt", 300) ? 1 : 0; });
+  ProcessEventsUntil([&] { return answered >= 0; });
+  second.join();
+  EXPECT_EQ(answered, 0);
+  EXPECT_FALSE(other.hasPendingConnections());
 }

@@ -2,9 +2,11 @@
 // own header), in no particular order after the frame's own.
 #include "app/CommandModules.h"
 
+#include "app/DialogHooks.h"
 #include "app/PrintCommands.h"
 
 void RegisterCommandModules(CommandContext& context) {
   RegisterFrameCommands(context);
+  RegisterDialogHooks(context);
   RegisterPrintCommands(context);
 }

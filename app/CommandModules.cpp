@@ -3,8 +3,10 @@
 #include "app/CommandModules.h"
 
 #include "app/DialogHooks.h"
+#include "app/PrintCommands.h"
 
 void RegisterCommandModules(CommandContext& context) {
   RegisterFrameCommands(context);
   RegisterDialogHooks(context);
+  RegisterPrintCommands(context);
 }

@@ -127,13 +127,13 @@ class EditSession::StepRecorder {
   void Capture(int n) {
     CBRPattern* p = Doc(n);
     if (!p || m_before.count(n)) return;
-    m_before.emplace(n, Entry{p->GetPen(), *p});
+    m_before.emplace(n, Entry{p->GetPen(), std::make_unique<CBRPattern>(*p)});
   }
   // Only the pen of the element may change.
   void CapturePen(int n) {
     CBRPattern* p = Doc(n);
     if (!p || m_before.count(n)) return;
-    m_before.emplace(n, Entry{p->GetPen(), std::nullopt});
+    m_before.emplace(n, Entry{p->GetPen(), nullptr});
   }
   // The changes that stand, each as small as it can be kept.
   std::vector<Change> Finish() {
@@ -141,9 +141,9 @@ class EditSession::StepRecorder {
     for (auto& [n, e] : m_before) {
       const CBRPattern& now = *Doc(n);
       if (!e.before) {
-        if (now.GetPen() != e.pen) out.push_back({n, e.pen, std::nullopt});
+        if (now.GetPen() != e.pen) out.push_back({n, e.pen, nullptr});
       } else if (!SameElement(*e.before, now)) {
-        if (SameButPen(*e.before, now)) out.push_back({n, e.pen, std::nullopt});
+        if (SameButPen(*e.before, now)) out.push_back({n, e.pen, nullptr});
         else out.push_back({n, e.pen, std::move(e.before)});
       }
     }
@@ -153,7 +153,7 @@ class EditSession::StepRecorder {
  private:
   struct Entry {
     int pen = 0;
-    std::optional<CBRPattern> before;
+    std::unique_ptr<CBRPattern> before;
   };
   std::vector<CBRPattern*> m_doc;
   std::map<int, Entry> m_before;
@@ -250,8 +250,10 @@ std::size_t EditSession::HistoryBytes() const {
   for (const Step& s : m_history) {
     bytes += sizeof(Step) + s.changes.capacity() * sizeof(Change);
     for (const Change& c : s.changes)
-      if (c.before)
+      if (c.before) {
+        bytes += sizeof(CBRPattern);
         if (const CBRLine* line = c.before->GetLine()) bytes += line->m_points.capacity() * sizeof(CBRCoordinate);
+      }
   }
   return bytes;
 }

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,7 +147,7 @@ class EditSession {
   struct Change {
     int number = 0;                     // element number from 1
     int oldPen = 0;                     // when only the pen changed
-    std::optional<CBRPattern> before;   // else the whole element before the step
+    std::unique_ptr<CBRPattern> before; // else the whole element before the step
   };
   struct Step {
     std::vector<Change> changes;

@@ -58,6 +58,21 @@ bool SameElement(const CBRPattern& a, const CBRPattern& b) {
          la->m_points == lb->m_points;
 }
 
+// `now` is `before` with its points in reverse order, a closing point perhaps appended, and
+// perhaps another direction tag: what ReverseCutLines makes.
+bool TurnedRound(const CBRPattern& before, const CBRPattern& now, bool& closingPointAdded) {
+  const CBRLine* lb = before.GetLine();
+  const CBRLine* ln = now.GetLine();
+  if (!lb || !ln || lb->m_points.size() < 2) return false;
+  CBRPattern turned = before;
+  CBRLine& t = *turned.GetLine();
+  std::reverse(t.m_points.begin(), t.m_points.end());
+  turned.m_directionTag = now.m_directionTag;
+  closingPointAdded = ln->m_points.size() == lb->m_points.size() + 1;
+  if (closingPointAdded) t.m_points.push_back(t.m_points.front());
+  return SameElement(turned, now);
+}
+
 bool SameButPen(const CBRPattern& a, const CBRPattern& b) {
   CBRPattern copy = a;
   copy.SetPen(b.GetPen());
@@ -118,7 +133,7 @@ void DrawPageGuides(DrawList& canvas, const PageGuideValues& v, const ViewMappin
 
 class EditSession::StepRecorder {
  public:
-  explicit StepRecorder(std::vector<CBRPattern*> doc) : m_doc(std::move(doc)) {}
+  explicit StepRecorder(const std::vector<CBRPattern*>& doc) : m_doc(doc) {}
 
   CBRPattern* Doc(int n) const {
     return n >= 1 && static_cast<std::size_t>(n) <= m_doc.size() ? m_doc[n - 1] : nullptr;
@@ -140,12 +155,22 @@ class EditSession::StepRecorder {
     std::vector<Change> out;
     for (auto& [n, e] : m_before) {
       const CBRPattern& now = *Doc(n);
+      Change c;
+      c.number = n;
+      c.oldPen = e.pen;
       if (!e.before) {
-        if (now.GetPen() != e.pen) out.push_back({n, e.pen, nullptr});
-      } else if (!SameElement(*e.before, now)) {
-        if (SameButPen(*e.before, now)) out.push_back({n, e.pen, nullptr});
-        else out.push_back({n, e.pen, std::move(e.before)});
+        if (now.GetPen() == e.pen) continue;
+      } else if (SameElement(*e.before, now)) {
+        continue;
+      } else if (!SameButPen(*e.before, now)) {
+        c.oldTag = e.before->m_directionTag;
+        if (TurnedRound(*e.before, now, c.closingPointAdded)) c.kind = Change::Kind::Reversed;
+        else {
+          c.kind = Change::Kind::Whole;
+          c.before = std::move(e.before);
+        }
       }
+      out.push_back(std::move(c));
     }
     return out;
   }
@@ -155,7 +180,7 @@ class EditSession::StepRecorder {
     int pen = 0;
     std::unique_ptr<CBRPattern> before;
   };
-  std::vector<CBRPattern*> m_doc;
+  const std::vector<CBRPattern*>& m_doc;
   std::map<int, Entry> m_before;
 };
 
@@ -167,18 +192,26 @@ EditSession::EditSession(CBrelunsoft1Doc& doc) : m_doc(doc), m_strokes(FontLibra
 
 bool EditSession::CanEdit() const { return m_doc.m_fileLoaded && g_printState == kPrintIdle; }
 
-std::vector<CBRPattern*> EditSession::DocIndex() {
-  std::vector<CBRPattern*> index;
+const std::vector<CBRPattern*>& EditSession::DocIndex() {
+  // Edits change elements in place; only an open or a re-layout replaces the list. The index
+  // is made again whenever the list is not the one it was made from.
   PatternList& list = m_doc.GetPlotFile().m_patterns;
-  index.reserve(list.size());
-  for (CBRPattern& p : list) index.push_back(&p);
-  return index;
+  const bool current = m_docIndex.size() == list.size() &&
+                       (list.empty() || (m_docIndex.front() == &list.front() && m_docIndex.back() == &list.back()));
+  if (!current) {
+    m_docIndex.clear();
+    m_docIndex.reserve(list.size());
+    for (CBRPattern& p : list) m_docIndex.push_back(&p);
+  }
+  return m_docIndex;
 }
 
 void EditSession::Relayout(const ViewMapping& mapping) {
   m_mapping = mapping;
   ClearDrag();
   CBRHPGLFile& file = m_doc.GetPlotFile();
+  m_docIndex.clear();
+  DocIndex();
   file.CopyPatterns(nullptr, &m_viewPatterns);
   file.Scale(&m_viewPatterns, mapping.factor);
   file.Offset(&m_viewPatterns, mapping.offsetX, mapping.offsetY);
@@ -225,17 +258,20 @@ void EditSession::ClearDrag() {
   m_anyCrossed = false;
 }
 
-void EditSession::RemakeView(int number) {
+void EditSession::RemakeView(int number, const CBRPattern& source) {
   if (number < 1 || static_cast<std::size_t>(number) > m_viewIndex.size()) return;
-  const CBRPattern* source = m_doc.GetPlotFile().GetPatternAt(nullptr, number);
-  if (!source) return;
-  CBRPattern copy = source->Clone();
+  CBRPattern copy = source.Clone();
   copy.Scale(m_mapping.factor, m_mapping.factor);
   copy.Offset(m_mapping.offsetX, m_mapping.offsetY);
   *m_viewIndex[number - 1] = std::move(copy);
   m_grid.Update(static_cast<std::size_t>(number - 1));
   // A proposal on an element that changed no longer names its segment.
   std::erase_if(m_records, [&](const KnifeRecord& r) { return r.elementNumber == number || r.moveNumber == number; });
+}
+
+void EditSession::RemakeChanged(const std::vector<Change>& changes, const StepRecorder& rec) {
+  for (const Change& c : changes)
+    if (const CBRPattern* source = rec.Doc(c.number)) RemakeView(c.number, *source);
 }
 
 bool EditSession::PushStep(Step step) {
@@ -364,7 +400,7 @@ EditOutcome EditSession::ClickOrDrag(CBRCoordinate release) {
   }
   Step step;
   step.changes = rec.Finish();
-  for (const Change& c : step.changes) RemakeView(c.number);
+  RemakeChanged(step.changes, rec);
   if (PushStep(std::move(step))) {
     m_doc.SetModifiedFlag();
     out.stepTaken = out.modified = true;
@@ -374,20 +410,23 @@ EditOutcome EditSession::ClickOrDrag(CBRCoordinate release) {
 }
 
 bool EditSession::ApplyLineType(std::size_t index, StepRecorder& rec) {
-  CBRHPGLFile& file = m_doc.GetPlotFile();
   const int n = static_cast<int>(index) + 1;
   const int moveN = m_grid.MoveIndex(index) + 1;  // 0: no move before it
+  CBRPattern* element = rec.Doc(n);
+  CBRPattern* move = moveN > 0 ? rec.Doc(moveN) : nullptr;
+  if (!element) return false;
+  // By element number, through the index (the list's own SetPenAt walks to the element).
   rec.Capture(n);
-  if (moveN > 0) rec.Capture(moveN);
-  if (moveN > 0) file.SetPenAt(nullptr, moveN, m_editPen);
-  file.SetPenAt(nullptr, n, m_editPen);
+  element->SetPen(m_editPen);
+  if (move) {
+    rec.Capture(moveN);
+    move->SetPen(m_editPen);
+  }
   if (m_editPen == 4 && g_pathOpt && !KnifeModeOnNow()) {
-    CBRPattern* element = rec.Doc(n);
-    CBRPattern* move = moveN > 0 ? rec.Doc(moveN) : nullptr;
     // The automatic drop point closes the chain: on an open line it would add a cut across
     // the material.
-    if (element && IsClosedAt(*element, FirstPoint(move))) {
-      file.AutoSetCutPointAt(nullptr, n);
+    if (IsClosedAt(*element, FirstPoint(move))) {
+      AutoSetCutPoint(*element);
       const CBRCoordinate start = FirstPoint(element);
       if (move && move->IsMoveLine() && !move->GetLine()->m_points.empty() && !(move->GetLine()->m_points.front() == start))
         move->GetLine()->m_points.front() = start;
@@ -414,8 +453,8 @@ EditOutcome EditSession::OuterContour(int pen) {
   }
   step.flags = step.outerCut != g_outerContourCut || step.outerPen != g_outerContourPen;
   CBRHPGLFile& file = m_doc.GetPlotFile();
+  StepRecorder rec(DocIndex());
   if (pen != 0) {
-    StepRecorder rec(DocIndex());
     int n = 0;
     for (const CBRPattern& p : file.m_patterns) {
       ++n;
@@ -424,7 +463,7 @@ EditOutcome EditSession::OuterContour(int pen) {
     file.SetOuterContourPen(nullptr, pen);
     step.changes = rec.Finish();
   }
-  for (const Change& c : step.changes) RemakeView(c.number);
+  RemakeChanged(step.changes, rec);
   EditOutcome out;
   const bool pensChanged = !step.changes.empty();
   out.stepTaken = PushStep(std::move(step));
@@ -461,7 +500,7 @@ EditOutcome EditSession::CuttingDirection(int tag) {
   }
   Step step;
   step.changes = rec.Finish();
-  for (const Change& c : step.changes) RemakeView(c.number);
+  RemakeChanged(step.changes, rec);
   EditOutcome out;
   if (PushStep(std::move(step))) {
     m_doc.SetModifiedFlag();
@@ -475,13 +514,21 @@ EditOutcome EditSession::Undo() {
   if (!CanEdit() || m_history.empty()) return {};
   Step step = std::move(m_history.back());
   m_history.pop_back();
-  std::vector<CBRPattern*> doc = DocIndex();
+  const std::vector<CBRPattern*>& doc = DocIndex();
   for (auto c = step.changes.rbegin(); c != step.changes.rend(); ++c) {
     if (c->number < 1 || static_cast<std::size_t>(c->number) > doc.size()) continue;
     CBRPattern& element = *doc[c->number - 1];
-    if (c->before) element = std::move(*c->before);
-    else element.SetPen(c->oldPen);
-    RemakeView(c->number);
+    if (c->kind == Change::Kind::Whole) {
+      element = std::move(*c->before);
+    } else if (c->kind == Change::Kind::Reversed) {
+      CBRLine& line = *element.GetLine();
+      if (c->closingPointAdded) line.RemoveTailPoint();
+      std::reverse(line.m_points.begin(), line.m_points.end());
+      element.m_directionTag = c->oldTag;
+    } else {
+      element.SetPen(c->oldPen);
+    }
+    RemakeView(c->number, element);
   }
   if (step.flags) {
     g_outerContourCut = step.outerCut;
@@ -548,7 +595,6 @@ EditOutcome EditSession::KnifeClick(CBRCoordinate p) {
   const int32_t tol = static_cast<int32_t>(std::ceil(kHitTolerance));
   std::vector<uint32_t> near;
   Candidates({p.x - tol, p.y - tol, p.x + tol, p.y + tol}, near);
-  CBRHPGLFile& file = m_doc.GetPlotFile();
   for (uint32_t i : near) {
     if (!ShowsMarker(i)) continue;
     CBRCoordinate hitPoint{};
@@ -560,8 +606,11 @@ EditOutcome EditSession::KnifeClick(CBRCoordinate p) {
                                  [&](const KnifeRecord& r) { return r.elementNumber == n; });
     if (g_setPointMode) {
       // The proposal is the midpoint of the segment in plotter units, where the knife will go.
-      const CBRPattern* element = file.GetPatternAt(nullptr, n);
-      const CBRPattern* move = file.GetPatternAt(nullptr, moveN);
+      const std::vector<CBRPattern*>& doc = DocIndex();
+      if (static_cast<std::size_t>(n) > doc.size() || moveN < 1) continue;
+      const CBRPattern* element = doc[n - 1];
+      const CBRPattern* move = doc[moveN - 1];
+      if (!element->GetLine()) continue;
       const std::vector<CBRCoordinate>& pts = element->GetLine()->m_points;
       if (segment < 1 || static_cast<std::size_t>(segment) > pts.size()) continue;
       const CBRCoordinate a = segment == 1 ? FirstPoint(move) : pts[segment - 2];
@@ -605,7 +654,7 @@ EditOutcome EditSession::ConfirmKnifePoints() {
   }
   Step step;
   step.changes = rec.Finish();
-  for (const Change& c : step.changes) RemakeView(c.number);
+  RemakeChanged(step.changes, rec);
   EditOutcome out;
   if (PushStep(std::move(step))) {
     g_viewEdited = 1;

@@ -144,10 +144,15 @@ class EditSession {
   void Paint(DrawList& canvas, const ColorRef colors[6], const PageGuideValues& guides) const;
 
  private:
+  // One element's change, kept as small as it can be undone exactly: its old pen, its old
+  // direction when its points were only turned round (and closed), or the whole element.
   struct Change {
-    int number = 0;                     // element number from 1
-    int oldPen = 0;                     // when only the pen changed
-    std::unique_ptr<CBRPattern> before; // else the whole element before the step
+    int number = 0;  // element number from 1
+    enum class Kind : uint8_t { Pen, Reversed, Whole } kind = Kind::Pen;
+    int oldPen = 0;
+    int oldTag = 0;
+    bool closingPointAdded = false;      // Reversed: the turn appended a closing point
+    std::unique_ptr<CBRPattern> before;  // Whole
   };
   struct Step {
     std::vector<Change> changes;
@@ -161,10 +166,11 @@ class EditSession {
   EditOutcome KnifeClick(CBRCoordinate p);
   bool ShowsMarker(std::size_t index) const;
   void EndKnifeMode();
-  void RemakeView(int number);  // display element n from document element n
+  void RemakeView(int number, const CBRPattern& source);  // display element n from document element n
+  void RemakeChanged(const std::vector<Change>& changes, const StepRecorder& rec);
   bool PushStep(Step step);
   void ClearDrag();
-  std::vector<CBRPattern*> DocIndex();
+  const std::vector<CBRPattern*>& DocIndex();
   void Candidates(const DrawRect& rect, std::vector<uint32_t>& out) const;
   void PaintKnife(DrawList& canvas) const;
 
@@ -173,6 +179,7 @@ class EditSession {
   TextStrokesFunction m_strokes;
   PatternList m_viewPatterns;
   std::vector<PatternIter> m_viewIndex;
+  std::vector<CBRPattern*> m_docIndex;  // the document's elements by number - 1
   PatternGrid m_grid;
   PatternList m_labelStrokes;
   PatternGrid m_strokeGrid;

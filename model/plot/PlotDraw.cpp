@@ -40,11 +40,22 @@ void DrawList::BeginPolyline(ColorRef color) {
   item.first = static_cast<uint32_t>(m_points.size());
   m_items.push_back(item);
   m_open = true;
+  m_pending = false;
 }
 
 void DrawList::AddPoint(CBRCoordinate p) {
   Item& item = m_items.back();
-  if (item.count > 0 && m_points.back() == p) return;
+  if (item.count > 0) {
+    const CBRCoordinate last = m_points.back();
+    const int64_t dx = static_cast<int64_t>(p.x) - last.x, dy = static_cast<int64_t>(p.y) - last.y;
+    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+      // Within a pixel of the last point: kept back unless the line ends here.
+      m_pending = !(p == last);
+      m_pendingPoint = p;
+      return;
+    }
+  }
+  m_pending = false;
   m_points.push_back(p);
   ++item.count;
 }
@@ -52,6 +63,11 @@ void DrawList::AddPoint(CBRCoordinate p) {
 void DrawList::EndPolyline() {
   if (!m_open) return;
   m_open = false;
+  if (m_pending) {
+    m_points.push_back(m_pendingPoint);
+    ++m_items.back().count;
+    m_pending = false;
+  }
   if (m_items.back().count < 2) {
     m_points.resize(m_items.back().first);
     m_items.pop_back();

@@ -25,8 +25,9 @@ struct DrawRect {
   void Include(CBRCoordinate p);
 };
 
-// The recording canvas: primitives in painting order. Points of a polyline that repeat the point
-// before them are merged, so segments shorter than one unit cost nothing to paint.
+// The recording canvas: primitives in painting order. A polyline's points within one unit (a
+// device pixel) of the point kept before them are left out, its last point always kept, so
+// the many tiny segments of a marker seen whole cost nothing to paint.
 class DrawList {
  public:
   enum class Kind : uint8_t { Polyline, FillRect, FillCircle, Text };
@@ -59,6 +60,8 @@ class DrawList {
 
  private:
   bool m_open = false;
+  bool m_pending = false;  // a point within a unit of the last one, kept back
+  CBRCoordinate m_pendingPoint{};
 };
 
 // Hit test results of CBRPattern::HitTest and CBRPattern::IntersectsRect.

@@ -2,6 +2,9 @@
 // own header), in no particular order after the frame's own.
 #include "app/CommandModules.h"
 
+#include "app/EditCommands.h"
+
 void RegisterCommandModules(CommandContext& context) {
   RegisterFrameCommands(context);
+  RegisterEditCommands(context);
 }

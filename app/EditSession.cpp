@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 
+#include "app/PlotJob.h"
 #include "model/document/DocGlobals.h"
 #include "model/knife/KnifeCutPoint.h"
 #include "settings/AppGlobals.h"
@@ -81,9 +82,9 @@ bool SameButPen(const CBRPattern& a, const CBRPattern& b) {
 
 }  // namespace
 
-CBRCoordinate ViewMapping::ToView(CBRCoordinate p) const {
-  const double f = factor;
-  return {AddSaturated(Truncate(p.x / f), offsetX), AddSaturated(Truncate(p.y / f), offsetY)};
+CBRCoordinate ToViewPoint(const ViewMapping& m, CBRCoordinate p) {
+  const double f = m.divisor;
+  return {AddSaturated(Truncate(p.x / f), m.originX), AddSaturated(Truncate(p.y / f), m.originY)};
 }
 
 int SegmentAngle(int x1, int y1, int x2, int y2) {
@@ -109,7 +110,7 @@ int NextZoomLevel(int level, bool in, bool knifeMode, bool fileLoaded) {
 }
 
 void DrawPageGuides(DrawList& canvas, const PageGuideValues& v, const ViewMapping& m, const ColorRef colors[6]) {
-  const double scale = m.factor;
+  const double scale = m.divisor;
   int32_t width = 0, height = 0;
   if (v.visionFlag == 1) {
     width = Truncate(v.modelMaxX / scale + 2.0 * scale);
@@ -119,12 +120,12 @@ void DrawPageGuides(DrawList& canvas, const PageGuideValues& v, const ViewMappin
     height = Truncate(v.pageHeight / scale);
   }
   if (width <= 0 || height <= 0) return;
-  const DrawRect fill{m.offsetX, m.offsetY, AddSaturated(m.offsetX, width - 1), AddSaturated(m.offsetY, height - 1)};
+  const DrawRect fill{m.originX, m.originY, AddSaturated(m.originX, width - 1), AddSaturated(m.originY, height - 1)};
   canvas.FillRect(colors[4], fill);
   const int lastBorder = v.visionFlag == 1 ? std::min(v.pageCount - 1, 10) : v.pageCount - 1;
   for (int k = 1; k <= lastBorder; ++k) {
     const double at = v.visionFlag == 1 ? v.borders[k] / scale : static_cast<double>(k) * v.pageWidth / scale;
-    const int32_t x = AddSaturated(m.offsetX, Truncate(at));
+    const int32_t x = AddSaturated(m.originX, Truncate(at));
     canvas.Polyline(kGuideLineColor, {{x, fill.top}, {x, fill.bottom}});
   }
 }
@@ -190,7 +191,7 @@ EditSession::EditSession(CBrelunsoft1Doc& doc) : m_doc(doc), m_strokes(FontLibra
   g_knifePointMode = g_setPointMode = g_deletePointMode = 0;
 }
 
-bool EditSession::CanEdit() const { return m_doc.m_fileLoaded && g_printState == kPrintIdle; }
+bool EditSession::CanEdit() const { return m_doc.m_fileLoaded && g_printState == kPrintIdle && Indexed(); }
 
 const std::vector<CBRPattern*>& EditSession::DocIndex() {
   // Edits change elements in place; only an open or a re-layout replaces the list. The index
@@ -207,14 +208,15 @@ const std::vector<CBRPattern*>& EditSession::DocIndex() {
 }
 
 void EditSession::Relayout(const ViewMapping& mapping) {
+  LayoutViewList(m_doc, m_viewPatterns, mapping);
+  AdoptLayout(mapping);
+}
+
+void EditSession::AdoptLayout(const ViewMapping& mapping) {
   m_mapping = mapping;
   ClearDrag();
-  CBRHPGLFile& file = m_doc.GetPlotFile();
   m_docIndex.clear();
   DocIndex();
-  file.CopyPatterns(nullptr, &m_viewPatterns);
-  file.Scale(&m_viewPatterns, mapping.factor);
-  file.Offset(&m_viewPatterns, mapping.offsetX, mapping.offsetY);
   m_viewIndex.clear();
   m_viewIndex.reserve(m_viewPatterns.size());
   for (auto it = m_viewPatterns.begin(); it != m_viewPatterns.end(); ++it) m_viewIndex.push_back(it);
@@ -224,13 +226,17 @@ void EditSession::Relayout(const ViewMapping& mapping) {
 
   // Labels are shown as the strokes the machine gets, made from the plotter-unit labels and
   // mapped like every other element.
+  CBRHPGLFile& file = m_doc.GetPlotFile();
   m_labelStrokes.clear();
-  for (const CBRPattern& p : file.m_patterns)
-    if (p.m_kind == kKindLabel && p.GetLabel()) m_labelStrokes.push_back(p.Clone());
+  if (m_doc.m_fileLoaded)
+    for (const CBRPattern& p : file.m_patterns)
+      if (p.m_kind == kKindLabel && p.GetLabel()) m_labelStrokes.push_back(p.Clone());
   if (!m_labelStrokes.empty() && m_strokes) {
     LabelsToStrokes(m_labelStrokes, m_strokes);
-    file.Scale(&m_labelStrokes, mapping.factor);
-    file.Offset(&m_labelStrokes, mapping.offsetX, mapping.offsetY);
+    file.Scale(&m_labelStrokes, mapping.divisor);
+    file.Offset(&m_labelStrokes, mapping.originX, mapping.originY);
+  } else {
+    m_labelStrokes.clear();
   }
   m_strokeGrid.Build(m_labelStrokes);
 }
@@ -242,12 +248,6 @@ void EditSession::Reset() {
   m_editAction = kEditNone;
   m_editPen = 0;
   ClearDrag();
-  m_viewPatterns.clear();
-  m_viewIndex.clear();
-  m_grid.Build(m_viewPatterns);
-  m_labelStrokes.clear();
-  m_strokeGrid.Build(m_labelStrokes);
-  m_crossed.clear();
   g_fileLoaded = 0;
 }
 
@@ -261,8 +261,8 @@ void EditSession::ClearDrag() {
 void EditSession::RemakeView(int number, const CBRPattern& source) {
   if (number < 1 || static_cast<std::size_t>(number) > m_viewIndex.size()) return;
   CBRPattern copy = source.Clone();
-  copy.Scale(m_mapping.factor, m_mapping.factor);
-  copy.Offset(m_mapping.offsetX, m_mapping.offsetY);
+  copy.Scale(m_mapping.divisor, m_mapping.divisor);
+  copy.Offset(m_mapping.originX, m_mapping.originY);
   *m_viewIndex[number - 1] = std::move(copy);
   m_grid.Update(static_cast<std::size_t>(number - 1));
   // A proposal on an element that changed no longer names its segment.
@@ -667,7 +667,7 @@ EditOutcome EditSession::ConfirmKnifePoints() {
 // ---- painting ----
 
 void EditSession::Paint(DrawList& canvas, const ColorRef colors[6], const PageGuideValues& guides) const {
-  if (!m_doc.m_fileLoaded) return;
+  if (!m_doc.m_fileLoaded || !Indexed()) return;
   DrawPageGuides(canvas, guides, m_mapping, colors);
   if (KnifeModeOnNow()) {
     PaintKnife(canvas);
@@ -714,5 +714,5 @@ void EditSession::PaintKnife(DrawList& canvas) const {
     DrawnPath(p, m_grid.MoveStart(i), path);
     canvas.Polyline(kOpenLineCyan, path);
   }
-  for (const KnifeRecord& r : m_records) canvas.FillCircle(kBlack, m_mapping.ToView(r.point), 2);
+  for (const KnifeRecord& r : m_records) canvas.FillCircle(kBlack, ToViewPoint(m_mapping, r.point), 2);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ViewMapping.h"
 #include "model/document/Document.h"
 #include "model/document/LabelStrokes.h"
 #include "model/plot/PlotDraw.h"
@@ -28,13 +29,9 @@ extern int g_deletePointMode;
 // flag may be clear. File Open and File Close ask to save when it is set.
 extern int g_viewEdited;
 
-// How the display copy is made from the document's list: every coordinate divided by the
-// factor (truncated toward zero), then the offset added, as CBRPattern::Scale and Offset do.
-struct ViewMapping {
-  float factor = 1.0f;  // plotter units per device pixel
-  int32_t offsetX = 0, offsetY = 0;
-  CBRCoordinate ToView(CBRCoordinate p) const;
-};
+// The display point of a plotter point: divided by the mapping's divisor (truncated toward
+// zero), then moved by its origin, as the display copy's elements are made.
+CBRCoordinate ToViewPoint(const ViewMapping& mapping, CBRCoordinate p);
 
 // Line types of Line Cut and Line Draw.
 enum EditAction : int { kEditNone = 0, kEditLineCut = 1, kEditLineDraw = 256 };
@@ -88,18 +85,25 @@ class EditSession {
   explicit EditSession(CBrelunsoft1Doc& doc);
 
   // ---- layout ----
-  // Copies the document's list into the display list through the mapping, turns the labels into
-  // strokes for display and indexes both for painting and hit tests.
+  // Copies the document's list into the display list through the mapping (as the view's
+  // re-layout does), then indexes it (AdoptLayout).
   void Relayout(const ViewMapping& mapping);
+  // The display list was just rebuilt from the document's through the mapping: turns the labels
+  // into strokes for display and indexes both for painting and hit tests.
+  void AdoptLayout(const ViewMapping& mapping);
   const ViewMapping& Mapping() const { return m_mapping; }
-  // A file was opened or closed: no history, no knife mode or proposals, no line type, and the
-  // display list emptied until the next re-layout.
+  // The list the view rebuilds on each re-layout (then calls AdoptLayout).
+  PatternList& DisplayList() { return m_viewPatterns; }
+  // A file was opened or closed: no history, no knife mode or proposals, no line type, no drag.
   void Reset();
   // The font call for label strokes (tests give a fake).
   void SetLabelStrokes(TextStrokesFunction strokes) { m_strokes = std::move(strokes); }
 
   // ---- state ----
   bool FileLoaded() const { return m_doc.m_fileLoaded; }
+  // The display list is the one the index was made from (an open empties it before the
+  // re-layout; nothing is painted or hit in between).
+  bool Indexed() const { return m_viewIndex.size() == m_viewPatterns.size(); }
   // A file is loaded and no job is being sent: editing commands and the mouse act.
   bool CanEdit() const;
   int EditActionValue() const { return m_editAction; }

@@ -36,7 +36,7 @@ struct MarkerView {
   // Zoom level L draws at 1/2^(6-L) of the fit below 6 and L - 5 from 6.
   ViewMapping At(int level) const {
     const float f = level < 6 ? 1.0f / static_cast<float>(1 << (6 - level)) : static_cast<float>(level - 5);
-    return {fit / f, 10, 10};
+    return {fit / f, kViewMargin, kViewMargin};
   }
 };
 

@@ -74,7 +74,7 @@ class EditFixture : public testing::Test {
       const std::vector<CBRCoordinate>& dp = d.GetLine()->m_points;
       const std::vector<CBRCoordinate>& vp = v->GetLine()->m_points;
       ASSERT_EQ(vp.size(), dp.size());
-      for (std::size_t i = 0; i < dp.size(); ++i) EXPECT_EQ(vp[i], session.Mapping().ToView(dp[i]));
+      for (std::size_t i = 0; i < dp.size(); ++i) EXPECT_EQ(vp[i], ToViewPoint(session.Mapping(), dp[i]));
       ++v;
     }
   }

@@ -2,9 +2,11 @@
 // pen, and runs of polylines go to the painter as batches of segments.
 #include "app/DrawListPainter.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLine>
 #include <QPoint>
 #include <QRect>
@@ -43,6 +45,9 @@ void PaintDrawList(QPainter& painter, const DrawList& list, QPoint origin) {
   arrowFont.setFamilies({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
   arrowFont.setPixelSize(8);
   arrowFont.setBold(true);
+  // Characters 8 pixels wide, as the arrows have always been written.
+  const int average = QFontMetrics(arrowFont).averageCharWidth();
+  if (average > 0) arrowFont.setStretch(std::clamp(800 / average, 1, 4000));
   for (const DrawList::Item& item : list.m_items) {
     const CBRCoordinate* p = list.m_points.data() + item.first;
     if (item.kind == DrawList::Kind::Polyline) {

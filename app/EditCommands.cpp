@@ -64,7 +64,9 @@ class EditModule : public QObject, public ViewInputHandler {
     view_.AddCloseStep(CloseStage::SaveState, [this] { WritePenColors(doc_.GetPlotFile().m_penColors); });
     Define(c.registry);
   }
-  ~EditModule() override { view_.RemoveInputHandler(this); }
+  // The module goes with the view, as its child, when the view's own members are already
+  // gone: it must not call back into the view then.
+  ~EditModule() override = default;
 
   EditSession& Session() { return session_; }
 

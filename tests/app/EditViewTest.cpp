@@ -152,6 +152,10 @@ TEST_F(EditViewTest, AColourIsStoredOnlyWithAFileAndAllSixKeysAreWritten) {
   SetColorChooser([](ColorRef) -> std::optional<ColorRef> { return std::nullopt; });
   f.RunCommand(cmd::kCuttingColor);
   EXPECT_EQ(doc->GetPlotFile().m_penColors[1], 0xFF0000u);
+  // The close function writes the colours after the settings.
+  ASSERT_TRUE(WriteParaValue("color1", 7));
+  View().Close();
+  EXPECT_EQ(ReadParaValue("color1"), 255);
 }
 
 TEST_F(EditViewTest, MouseAndKeysEditAndUndo) {

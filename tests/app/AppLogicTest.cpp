@@ -59,7 +59,9 @@ TEST(StartArgs, SwitchesEndWithoutAWindowAndEverythingElseIsAFile) {
     EXPECT_EQ(RunRegistrationSwitch(args, registrar), c.exitCode) << ::testing::PrintToString(c.args);
     EXPECT_EQ(registrar.registers, c.registers) << ::testing::PrintToString(c.args);
     EXPECT_EQ(registrar.unregisters, c.unregisters) << ::testing::PrintToString(c.args);
-    if (c.exitCode < 0) EXPECT_EQ(args.file, c.file) << ::testing::PrintToString(c.args);
+    if (c.exitCode < 0) {
+      EXPECT_EQ(args.file, c.file) << ::testing::PrintToString(c.args);
+    }
   }
 }
 

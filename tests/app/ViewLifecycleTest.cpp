@@ -178,7 +178,9 @@ TEST_F(FrameTest, ReplacingALoadedJobAsksConfirmDiscardFirst) {
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(doc->m_fileLoaded);  // Cancel keeps the job
   answer = true;
+  doc->SetModifiedFlag(true);
   EXPECT_TRUE(View().OpenPlotFile(folder.File("a.plt")));
+  EXPECT_FALSE(doc->IsModified());  // the edits of the job that left stay with it
   EXPECT_TRUE(View().OpenPlotFile(folder.File("a.plt"), false));
   EXPECT_EQ(asked, 2);
   (void)f;
@@ -521,4 +523,19 @@ TEST_F(AppTest, ASecondStartHandsItsFileOverOrRaisesTheWindowAndAStaleNameIsTake
   third.join();
   EXPECT_EQ(answered, 1);
   EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(AppTest, AFileIsNeverHandedToASocketOfAnotherUser) {
+  const QString name = SingleInstanceName(g_currentDir);
+  QLocalServer::removeServer(name);
+  QLocalServer other;
+  ASSERT_TRUE(other.listen(name));
+  const std::string path = other.fullServerName().toStdString();
+  if (getuid() != 0 || ::chown(path.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs root to give the socket away";
+  std::atomic<int> answered{-1};
+  std::thread second([&] { answered = SingleInstance(name).HandOver("/secret/job.plt", 300) ? 1 : 0; });
+  ProcessEventsUntil([&] { return answered >= 0; });
+  second.join();
+  EXPECT_EQ(answered, 0);
+  EXPECT_FALSE(other.hasPendingConnections());
 }

@@ -71,37 +71,32 @@ class EditModule : public QObject, public ViewInputHandler {
   EditSession& Session() { return session_; }
 
   // ---- input ----
+  // The session acts on every event it is given and leaves it to the other handlers too.
   bool MousePress(QMouseEvent& e, QPoint at) override {
     if (e.button() == Qt::RightButton) {
-      Handle(session_.RightClick());
-      return false;  // the context menu still opens
+      Handle(session_.RightClick());  // the context menu still opens
+    } else if (e.button() == Qt::LeftButton && session_.CanEdit()) {
+      view_.setFocus();
+      Handle(session_.Press({at.x(), at.y()}));
     }
-    if (e.button() != Qt::LeftButton || !session_.CanEdit()) return false;
-    view_.setFocus();
-    Handle(session_.Press({at.x(), at.y()}));
-    return true;
+    return false;
   }
   bool MouseMove(QMouseEvent& e, QPoint at) override {
-    if (!(e.buttons() & Qt::LeftButton) || !session_.CanEdit()) return false;
-    Handle(session_.Move({at.x(), at.y()}));
-    return true;
+    if ((e.buttons() & Qt::LeftButton) && session_.CanEdit()) Handle(session_.Move({at.x(), at.y()}));
+    return false;
   }
   bool MouseRelease(QMouseEvent& e, QPoint at) override {
-    if (e.button() != Qt::LeftButton) return false;
-    Handle(session_.Release({at.x(), at.y()}));
-    return true;
+    if (e.button() == Qt::LeftButton) Handle(session_.Release({at.x(), at.y()}));
+    return false;
   }
   bool KeyRelease(QKeyEvent& e) override {
     if (e.isAutoRepeat()) return false;
     if (e.key() == Qt::Key_Escape && session_.KnifeModeOnNow()) {
       Handle(session_.Escape());
       frame_.RefreshCommandStates();
-      return true;
-    }
-    if (e.key() == Qt::Key_Z && (e.modifiers() & Qt::ControlModifier) && session_.FileLoaded()) {
+    } else if (e.key() == Qt::Key_Z && (e.modifiers() & Qt::ControlModifier) && session_.FileLoaded()) {
       Handle(session_.Undo());
       frame_.RefreshCommandStates();
-      return true;
     }
     return false;
   }

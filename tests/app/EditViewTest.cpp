@@ -174,6 +174,7 @@ TEST_F(EditViewTest, MouseAndKeysEditAndUndo) {
   Mouse(QEvent::MouseMove, PixelOf({6000, 12000}));
   QApplication::processEvents();
   QImage image = Grab();
+  if (const char* shots = std::getenv("BRELUN_SHOTS")) image.save(QString::fromUtf8(shots) + "/16-drag.png");
   EXPECT_EQ(image.pixelColor(PixelOf({11000, 2000})), Colour(2));
   EXPECT_EQ(image.pixelColor(PixelOf({15000, 10000})), Colour(2));
   Mouse(QEvent::MouseButtonRelease, PixelOf({6000, 12000}));

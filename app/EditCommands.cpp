@@ -82,7 +82,7 @@ class EditModule : public QObject, public ViewInputHandler {
     return false;
   }
   bool MouseMove(QMouseEvent& e, QPoint at) override {
-    if ((e.buttons() & Qt::LeftButton) && session_.CanEdit()) Handle(session_.Move({at.x(), at.y()}));
+    if ((e.buttons() & Qt::LeftButton) && session_.CanEdit()) Handle(session_.Move({at.x(), at.y()}), false);
     return false;
   }
   bool MouseRelease(QMouseEvent& e, QPoint at) override {
@@ -93,19 +93,20 @@ class EditModule : public QObject, public ViewInputHandler {
     if (e.isAutoRepeat()) return false;
     if (e.key() == Qt::Key_Escape && session_.KnifeModeOnNow()) {
       Handle(session_.Escape());
-      frame_.RefreshCommandStates();
     } else if (e.key() == Qt::Key_Z && (e.modifiers() & Qt::ControlModifier) && session_.FileLoaded()) {
       Handle(session_.Undo());
-      frame_.RefreshCommandStates();
     }
     return false;
   }
 
  private:
-  void Handle(const EditOutcome& out) {
+  // After the call: its message, the mode's buttons and cursor, the repaint, and the actions'
+  // states (a right click ends the line type, a knife click changes what Confirm may do).
+  void Handle(const EditOutcome& out, bool refreshStates = true) {
     if (out.HasMessage()) PromptTable(out.group, out.item);
     SyncModeUi();
     if (out.repaint) view_.Repaint();
+    if (refreshStates) frame_.RefreshCommandStates();
   }
   // The knife drop point buttons show while the mode is on; the cursor is a cross then.
   void SyncModeUi() {

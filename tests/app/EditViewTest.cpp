@@ -185,6 +185,7 @@ TEST_F(EditViewTest, MouseAndKeysEditAndUndo) {
   // A right click ends the line type.
   Mouse(QEvent::MouseButtonPress, PixelOf({40000, 25000}), Qt::RightButton);
   EXPECT_EQ(Session().EditActionValue(), kEditNone);
+  EXPECT_FALSE(f.Action(cmd::kLineCut)->isChecked());
 }
 
 TEST_F(EditViewTest, KnifeButtonsShowOnlyWhileTheModeIsOn) {

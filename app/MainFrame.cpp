@@ -299,6 +299,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   closing_ = false;
   if (close) {
     event->accept();
+    if (closedListener_) closedListener_();
   } else {
     event->ignore();
   }

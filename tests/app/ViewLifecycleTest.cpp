@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <atomic>
@@ -213,6 +214,8 @@ TEST_F(FrameTest, CloseAsksWhilePrintingAndTheSaveQuestionAndThenStopsEveryWorke
   EXPECT_EQ(discardAsked, 0);
   EXPECT_TRUE(log.order.empty());
 
+  int closed = 0;
+  f.SetClosedListener([&] { ++closed; });
   // Yes, then the save question's Cancel keeps the window.
   keep = true;
   prompter.Script({PromptAnswer::Yes});
@@ -228,6 +231,7 @@ TEST_F(FrameTest, CloseAsksWhilePrintingAndTheSaveQuestionAndThenStopsEveryWorke
   EXPECT_TRUE(prompter.asked.empty());
   EXPECT_EQ(log.order, (std::vector<std::string>{"stopSending", "stopListeners", "serial", "save", "colours"}));
   EXPECT_TRUE(View().IsClosed());
+  EXPECT_EQ(closed, 1);  // only the close that went through
   View().Close();  // once only
   EXPECT_EQ(log.settingsSaves, 1);
 }
@@ -538,4 +542,24 @@ TEST_F(AppTest, AFileIsNeverHandedToASocketOfAnotherUser) {
   second.join();
   EXPECT_EQ(answered, 0);
   EXPECT_FALSE(other.hasPendingConnections());
+}
+
+TEST_F(AppTest, TheProgramEndsWithItsWindowEvenWhenTheWindowWasHiddenToTheTray) {
+  CBrelunsoft1App app(Services());
+  int code = -1;
+  ASSERT_TRUE(app.InitInstance({}, code));
+  CMainFrame* frame = app.MainFrame();
+  frame->show();
+  bool gaveUp = false;
+  QTimer::singleShot(0, frame, [frame] {
+    frame->RunCommand(cmd::kTrayMin);
+    frame->RunCommand(cmd::kTrayExit);
+  });
+  QTimer::singleShot(5000, [&] {
+    gaveUp = true;
+    QApplication::quit();
+  });
+  QApplication::exec();
+  EXPECT_FALSE(gaveUp);
+  EXPECT_TRUE(frame->View().IsClosed());
 }

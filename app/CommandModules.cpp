@@ -3,10 +3,12 @@
 #include "app/CommandModules.h"
 
 #include "app/DialogHooks.h"
+#include "app/EditCommands.h"
 #include "app/PrintCommands.h"
 
 void RegisterCommandModules(CommandContext& context) {
   RegisterFrameCommands(context);
   RegisterDialogHooks(context);
   RegisterPrintCommands(context);
+  RegisterEditCommands(context);
 }

@@ -141,12 +141,12 @@ void BM_DxfImport(benchmark::State& state) {
   const std::size_t factor = static_cast<std::size_t>(state.range(0));
   const std::string dxf = MarkerDxf(factor * 6500000);
   const std::size_t capacity = factor == 1 ? kDxfTextBufferSize : factor * kDxfTextBufferSize;
-  std::vector<char> out(capacity);
+  std::string out;
   QuietSink sink;
   MessageSink* previous = SetMessageSink(&sink);
   int length = 0;
   for (auto _ : state) {
-    const DxfResult r = DxfToHpgl(dxf, out.data(), capacity);
+    const DxfResult r = DxfToHpgl(dxf, out, capacity);
     if (!r.ok()) {
       state.SkipWithError(r.reason.c_str());
       break;

@@ -1,9 +1,10 @@
-// Whole-file reading and the crash-safe rewrite through a renamed sibling, on POSIX: write the
-// new text whole, fsync it, rename it over the old file, then fsync the folder so the rename
-// itself survives a power cut.
+// Whole-file reading and the crash-safe rewrite through a renamed sibling, on POSIX: under a lock
+// that makes writers take turns, write the new text whole, fsync it, rename it over the old file,
+// then fsync the folder so the rename itself survives a power cut.
 #include "platform/FileReplace.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,10 +70,48 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
   return close(fd) == 0 && written;
 }
 
-bool RewriteFileAtomically(const std::string& path, const std::string& tempName,
+namespace {
+
+// An exclusive lock on a file of its own, held for the object's life; the lock file itself stays,
+// since removing it would let a later writer lock a different file than one still waiting.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& path) {
+    m_fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (m_fd < 0) return;
+    while (flock(m_fd, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        close(m_fd);
+        m_fd = -1;
+        return;
+      }
+    }
+  }
+  ~FolderLock() {
+    if (m_fd >= 0) close(m_fd);  // closing releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool Held() const { return m_fd >= 0; }
+
+ private:
+  int m_fd = -1;
+};
+
+}  // namespace
+
+bool RewriteFileAtomically(const std::string& path, const std::string& staleName, const std::string& lockName,
                            const std::function<std::string(const std::string&)>& edit) {
   const std::string target = Resolve(path);
   if (target.empty()) return false;
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == 0 ? std::string("/") : target.substr(0, slash);
+  const std::string lockPath = JoinPath(folder, lockName);
+  const std::string stale = JoinPath(folder, staleName);
+  if (lockPath == target || stale == target) return false;
+
+  const FolderLock lock(lockPath);
+  if (!lock.Held()) return false;
 
   // Opening for reading and writing proves the file exists and may be written, as the rename
   // alone would not (it only needs the folder to be writable).
@@ -86,15 +125,11 @@ bool RewriteFileAtomically(const std::string& path, const std::string& tempName,
 
   const std::string next = edit(old);
 
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == 0 ? std::string("/") : target.substr(0, slash);
-  const std::string temp = JoinPath(folder, tempName);
-  if (temp == target) return false;
-
-  // A stale copy from an earlier crash is removed; O_EXCL and O_NOFOLLOW make sure the text goes
-  // into a new file of our own and not through a link planted under that name.
-  unlink(temp.c_str());
-  const int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // A copy left by an earlier crash is removed (unlink never follows a link). The new text goes
+  // into a file that mkstemp made new for this writer alone, so no other writer can touch it.
+  unlink(stale.c_str());
+  std::string temp = target + ".XXXXXX";
+  const int out = mkstemp(temp.data());
   if (out < 0) return false;
   bool ok = WriteAll(out, next);
   ok = ok && fchmod(out, st.st_mode & 07777) == 0;

@@ -11,7 +11,10 @@
 namespace {
 
 constexpr const char* kParaName = "Para.ini";
+// The copy older versions rewrote through; one left behind by a crash is removed.
 constexpr const char* kParaCopyName = "Para1.ini";
+// Writers of "Para.ini", in this program or another instance in the same folder, take turns on it.
+constexpr const char* kParaLockName = "Para.ini.lock";
 constexpr std::size_t kNumberChars = 9;
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
@@ -92,7 +95,7 @@ bool WriteParaEntries(const std::vector<ParaEntry>& entries) {
   if (valid.empty()) return false;
 
   std::vector<bool> stored(valid.size(), false);
-  const bool written = RewriteFileAtomically(InCurrentDir(kParaName), kParaCopyName, [&](const std::string& old) {
+  const bool written = RewriteFileAtomically(InCurrentDir(kParaName), kParaCopyName, kParaLockName, [&](const std::string& old) {
     std::string out;
     out.reserve(old.size() + 64);
     ForEachLine(old, [&](std::string_view line) {

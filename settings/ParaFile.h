@@ -1,6 +1,7 @@
 // The settings file "Para.ini" in the program's folder g_currentDir: lines "key=value", matched
-// by prefix. Every read scans the file anew; every write rewrites it whole through "Para1.ini",
-// renamed over the original only once the new text is safely on disk.
+// by prefix. Every read scans the file anew; every write rewrites it whole through a temporary
+// file of its own, renamed over the original only once the new text is safely on disk, while it
+// holds the lock "Para.ini.lock" beside it, so two writers take turns.
 #pragma once
 
 #include <string>

@@ -64,11 +64,18 @@ void ApplyBlankRule(std::string& text) {
     if (cls == kCommandLetter) {
       std::size_t j = i + 1;
       while (j < n && IsSkipped(text[j])) ++j;
-      if (j < n && IsMnemonic(c, text[j])) {
-        // Blanks between the two letters stay: the reader skips them, and a comma there would
-        // hide the command.
+      if (j < n) {
         const char second = text[j];
         std::size_t next = j + 1;
+        if (!IsMnemonic(c, second)) {
+          // A pair that names no command: the reader passes over both bytes, so the second one
+          // starts nothing here either.
+          previousBlank = false;
+          i = next;
+          continue;
+        }
+        // Blanks between the two letters stay: the reader skips them, and a comma there would
+        // hide the command.
         if (c == 'D' && second == 'T') {
           if (next < n) {
             if (text[next] != ';') terminator = text[next];

@@ -25,11 +25,26 @@
 
 namespace {
 
-// At most `limit` bytes of the stream; false when reading failed.
+// At most `limit` bytes of the stream, into a text of the file's own size; false when reading
+// failed. A file that grows while it is read is read on in steps, still up to the limit.
 bool ReadFileBytes(std::ifstream& in, std::size_t limit, std::string& bytes) {
-  bytes.assign(limit, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(limit));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  bytes.clear();
+  std::size_t expected = 0;
+  // A stream that cannot seek (a pipe) reports no size and is read in steps from where it is.
+  const std::streampos end = in.seekg(0, std::ios::end).tellg();
+  if (end != std::streampos(-1) && end > 0) expected = static_cast<std::size_t>(end);
+  in.clear();
+  in.seekg(0, std::ios::beg);
+  in.clear();
+  // One byte past the size seen, so a file that grew meanwhile is noticed at once.
+  std::size_t room = std::min(limit, expected + 1);
+  while (in && bytes.size() < limit) {
+    const std::size_t have = bytes.size();
+    bytes.resize(have + room);
+    in.read(bytes.data() + have, static_cast<std::streamsize>(room));
+    bytes.resize(have + static_cast<std::size_t>(in.gcount()));
+    room = std::min(limit - bytes.size(), std::max<std::size_t>(bytes.size(), 65536));
+  }
   return !in.bad();
 }
 
@@ -161,12 +176,10 @@ bool CBrelunsoft1Doc::LoadBytes(std::string bytes, bool dxf) {
   m_fileLoaded = false;
   std::string normalized;
   if (dxf) {
-    const std::size_t capacity = m_dxfLimit ? m_dxfLimit : kDxfTextBufferSize;
-    std::string hpgl(capacity, '\0');
+    const std::size_t limit = m_dxfLimit ? m_dxfLimit : kDxfTextBufferSize;
+    std::string hpgl;
     // The importer reports a drawing that gives nothing, or too much, to the operator itself.
-    const DxfResult result = DxfToHpgl(bytes, hpgl.data(), capacity);
-    if (!result.ok()) return false;
-    hpgl.resize(static_cast<std::size_t>(result.length));
+    if (!DxfToHpgl(bytes, hpgl, limit).ok()) return false;
     m_fileLoaded = true;
     // The HPGL of the last DXF opened, for the operator to look at.
     WriteFileBytes(InCurrentDir("text.plt"), hpgl);

@@ -132,9 +132,13 @@ DxfRead ReadArcOrCircle(DxfGroupReader& in, DxfShape& s, bool arc, std::size_t m
     return DxfRead::Ok;
   }
   double sweep = start <= end ? end - start : 360.0 - start + end;
-  // Angles beyond one turn (a start far above the end, or an end several turns on) are taken
-  // modulo a turn, so that the sweep always lies within one turn.
-  if (sweep < 0.0 || sweep > 360.0 + 1e-9) {
+  // An end more than a turn after the start draws the full circle from the start, once.
+  if (sweep > 360.0 + 1e-9) {
+    sweep = 360.0;
+    end = start + 360.0;
+  }
+  // A start far above the end gives a negative sweep, taken modulo a turn.
+  if (sweep < 0.0) {
     sweep = std::fmod(sweep, 360.0);
     if (sweep < 0.0) sweep += 360.0;
   }

@@ -2,13 +2,7 @@
 // past the text it was given, so a file cut anywhere ends the walk cleanly.
 #include "model/dxf/DxfGroupReader.h"
 
-#include <cstring>
-
-DxfGroupReader::DxfGroupReader(std::string_view text) : text_(text), lines_(text) {
-  if (const void* nul = std::memchr(text.data(), '\0', text.size()))
-    text_ = text.substr(0, static_cast<const char*>(nul) - text.data());
-  lines_ = DxfLineSplitter(text_);
-}
+DxfGroupReader::DxfGroupReader(std::string_view text) : lines_(text) {}
 
 bool DxfGroupReader::ReadLine(std::string_view& line, std::string& scratch) {
   std::string_view raw;

@@ -17,7 +17,7 @@ struct DxfGroup {
 
 class DxfGroupReader {
  public:
-  // The text ends at its first NUL byte or at the end of the view.
+  // The text is every byte of the view; a NUL is a byte of the line it stands in.
   explicit DxfGroupReader(std::string_view text);
 
   // Reads the next group; false at the end of the text (also when a code has no value line).
@@ -30,7 +30,6 @@ class DxfGroupReader {
   // One line. Blanks are removed except the line's last byte.
   bool ReadLine(std::string_view& line, std::string& scratch);
 
-  std::string_view text_;
   DxfLineSplitter lines_;
   std::string codeScratch_, valueScratch_;
   DxfGroup last_;

@@ -1,17 +1,20 @@
-// The importer's HPGL output: a caller's buffer with a hard bound. Numbers are written like
-// "%f" (six decimals, a point as decimal sign) through std::to_chars, so the text is the same in
-// every locale. A write that would not fit, with the final NUL, sets the overflow flag instead.
+// The importer's HPGL output: a text that grows as it is written, up to a hard bound. Numbers
+// are written like "%f" (six decimals, a point as decimal sign) through std::to_chars, so the
+// text is the same in every locale. A write that would not fit the bound with a final NUL sets
+// the overflow flag instead.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "model/dxf/text/DxfNumbers.h"
 
 class DxfHpglOut {
  public:
-  DxfHpglOut(char* buffer, std::size_t capacity) : buf_(buffer), cap_(capacity) {}
+  // capacity: the bound, a final NUL included.
+  explicit DxfHpglOut(std::size_t capacity) : cap_(capacity) {}
 
   void Text(std::string_view text);
   // prefix, x, ',', y, suffix; e.g. ("SP1;PU", x, y, ";") or (",", x, y, "").
@@ -19,6 +22,8 @@ class DxfHpglOut {
 
   bool overflow() const { return overflow_; }
   std::size_t length() const { return pos_; }
+  // The text written so far; the output is left empty.
+  std::string Take();
   std::size_t capacity() const { return cap_; }
   std::uint64_t pointsWritten() const { return points_; }
   // Points that could still fit if each took its shortest form (",0.000000,0.000000").
@@ -27,7 +32,10 @@ class DxfHpglOut {
   static constexpr std::size_t kShortestPoint = 18;
 
  private:
-  char* buf_;
+  // Room for at least `need` bytes; the text grows by doubling, never beyond the bound.
+  char* Room(std::size_t need);
+
+  std::string buf_;  // its size is the room made so far; the text is its first pos_ bytes
   std::size_t cap_;
   std::size_t pos_ = 0;
   std::uint64_t points_ = 0;

@@ -4,6 +4,7 @@
 #include "model/dxf/DxfImport.h"
 
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <numbers>
 #include <vector>
@@ -17,7 +18,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// Inserts nested deeper than this are not expanded (cycles are cut before, by name).
+// Inserts nested deeper than this make the drawing too large (cycles are cut before, by name).
 constexpr int kMaxInsertDepth = 64;
 // Block expansions per drawing: far beyond real drawings, and it stops blocks that insert
 // (empty) blocks many times over from running for ever.
@@ -91,11 +92,12 @@ bool KindOf(Walk walk, bool inBlock, std::string_view v, DxfKind& kind) {
 
 class Importer {
  public:
-  Importer(std::string_view text, char* out, std::size_t capacity)
-      : in_(text), out_(out, capacity),
+  Importer(std::string_view text, std::size_t capacity)
+      : in_(text), out_(capacity),
         blockPointBudget_(4 * (capacity / DxfHpglOut::kShortestPoint) + 1024) {}
 
   DxfResult Run(std::string_view text);
+  std::string TakeText() { return out_.Take(); }
 
  private:
   DxfResult Fail(DxfStatus status, std::string reason) {
@@ -220,7 +222,6 @@ void Importer::WriteInsertedBlock(const Block& block, const Placement& m, int de
       out_.Point(k == 0 ? "PU" : k == 1 ? "PD" : ",", placed_[k].x, placed_[k].y, "");
     out_.Text(";");
   }
-  if (depth >= kMaxInsertDepth) return;
   expanding_.push_back(&block);
   for (const InsertRef& ref : block.inserts) {
     if (out_.overflow() || tooLarge_) break;
@@ -233,13 +234,18 @@ void Importer::WriteInsertedBlock(const Block& block, const Placement& m, int de
     bool cycle = false;
     for (const Block* open : expanding_) cycle = cycle || open == inner;
     if (cycle) continue;  // a block never inserts itself, directly or through others
+    // Geometry below the deepest level would be lost without a word: refuse the drawing.
+    if (depth >= kMaxInsertDepth) {
+      tooLarge_ = true;
+      break;
+    }
     WriteInsertedBlock(*inner, m.Then(PlacementOf(ref, *inner)), depth + 1);
   }
   expanding_.pop_back();
 }
 
 DxfResult Importer::Run(std::string_view text) {
-  if (text.empty() || text.front() == '\0') return Fail(DxfStatus::Empty, "the file is empty");
+  if (text.empty()) return Fail(DxfStatus::Empty, "the file is empty");
   if (text.starts_with("AutoCAD Binary DXF"sv))
     return Fail(DxfStatus::Binary, "binary DXF files cannot be read; save the drawing as ASCII DXF");
 
@@ -320,17 +326,27 @@ DxfResult Importer::Run(std::string_view text) {
 
 }  // namespace
 
-DxfResult DxfToHpgl(std::string_view dxfText, char* out, std::size_t capacity) {
+DxfResult DxfToHpgl(std::string_view dxfText, std::string& hpgl, std::size_t limit) {
+  hpgl.clear();
   DxfResult result;
-  if (out == nullptr || capacity == 0) {
+  if (limit == 0) {
     result = DxfResult{DxfStatus::TooLarge, 0, "no room for the converted drawing"};
   } else {
-    Importer importer(dxfText, out, capacity);
+    Importer importer(dxfText, limit);
     result = importer.Run(dxfText);
+    if (result.ok()) hpgl = importer.TakeText();
   }
-  if (!result.ok()) {
-    if (out != nullptr && capacity > 0) out[0] = '\0';
-    ShowMessage(8, result.status == DxfStatus::TooLarge ? 1 : 0);
+  if (!result.ok()) ShowMessage(8, result.status == DxfStatus::TooLarge ? 1 : 0);
+  return result;
+}
+
+DxfResult DxfToHpgl(std::string_view dxfText, char* out, std::size_t capacity) {
+  if (out == nullptr) capacity = 0;
+  std::string hpgl;
+  const DxfResult result = DxfToHpgl(dxfText, hpgl, capacity);
+  if (capacity > 0) {
+    std::memcpy(out, hpgl.data(), hpgl.size());  // shorter than capacity: the bound keeps a NUL's room
+    out[hpgl.size()] = '\0';
   }
   return result;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-// Size of the document's buffer for the HPGL made from a DXF file, final NUL included.
+// Bound of the HPGL made from a DXF file, final NUL included.
 constexpr std::size_t kDxfTextBufferSize = 9502700;
 
 enum class DxfStatus {
@@ -28,7 +28,10 @@ struct DxfResult {
   bool ok() const { return status == DxfStatus::Ok; }
 };
 
-// Converts the DXF text (up to its first NUL) into HPGL at out, which holds capacity bytes; the
+// Converts the DXF text (all its bytes; only a text of 0 bytes is empty) into HPGL at out, which holds capacity bytes; the
 // text and its final NUL always fit, so length < capacity. On failure out holds an empty text and
 // the message (8,0) "The file is empty!" or, for TooLarge, (8,1) has been shown.
 DxfResult DxfToHpgl(std::string_view dxfText, char* out, std::size_t capacity = kDxfTextBufferSize);
+// The same into a text that grows as it is written, to at most limit - 1 bytes (limit counts a
+// final NUL, as capacity does above); the text is empty on failure.
+DxfResult DxfToHpgl(std::string_view dxfText, std::string& hpgl, std::size_t limit = kDxfTextBufferSize);

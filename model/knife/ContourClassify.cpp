@@ -4,11 +4,11 @@
 // the lines whose ends lie in a piece's box in a grid, so big markers stay close to linear.
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
-#include <unordered_set>
+#include <cstdint>
 #include <vector>
 
 #include "model/knife/ContourGeometry.h"
+#include "model/passes/PassIndex.h"
 #include "model/passes/PassPieces.h"
 #include "model/plot/PlotModel.h"
 
@@ -27,7 +27,11 @@ struct LineEntry {
   const CBRLine* moveBefore = nullptr;
 };
 
-// Buckets of line indices by the cell of their first point; each bucket keeps list order.
+// Buckets of line indices by the cell of their first point; each bucket keeps list order. The
+// cells of one grid row lie side by side, so a query walks each row of its box as one run of
+// slots. A line taken out (settled for good) is passed over at no cost: skip pointers, shortened
+// as they are followed, lead to the next slot still in and to the next row with a line still
+// in, so a query costs the rows and lines still in, not the cells of its box.
 class EndGrid {
  public:
   void Build(const std::vector<LineEntry>& lines, const std::vector<std::size_t>& members) {
@@ -52,7 +56,31 @@ class EndGrid {
     for (std::size_t c = 1; c < m_start.size(); ++c) m_start[c] += m_start[c - 1];
     m_items.resize(members.size());
     std::vector<std::size_t> fill(m_start.begin(), m_start.end() - 1);
-    for (std::size_t i : members) m_items[fill[Cell(lines[i])]++] = i;
+    m_slotOf.assign(lines.size(), kNoSlot);
+    for (std::size_t i : members) {
+      const std::size_t slot = fill[Cell(lines[i])]++;
+      m_items[slot] = i;
+      m_slotOf[i] = slot;
+    }
+    m_next.resize(m_items.size() + 1);
+    for (std::size_t k = 0; k < m_next.size(); ++k) m_next[k] = k;
+    m_rowLeft.assign(static_cast<std::size_t>(m_rows), 0);
+    for (std::size_t i : members) ++m_rowLeft[RowOf(lines[i])];
+    m_nextRow.resize(static_cast<std::size_t>(m_rows) + 1);
+    for (std::size_t r = 0; r < m_nextRow.size(); ++r)
+      m_nextRow[r] = r < m_rowLeft.size() && m_rowLeft[r] == 0 ? r + 1 : r;
+    m_rowOfSlot.resize(m_items.size());
+    for (std::size_t k = 0; k < m_items.size(); ++k) m_rowOfSlot[k] = RowOf(lines[m_items[k]]);
+  }
+
+  // Later queries no longer visit line i.
+  void Remove(std::size_t i) {
+    if (i >= m_slotOf.size() || m_slotOf[i] == kNoSlot) return;
+    const std::size_t slot = m_slotOf[i];
+    m_slotOf[i] = kNoSlot;
+    m_next[slot] = slot + 1;
+    const std::size_t row = m_rowOfSlot[slot];
+    if (--m_rowLeft[row] == 0) m_nextRow[row] = row + 1;
   }
 
   // Indices of lines whose first point may lie in the box, in no particular order.
@@ -63,16 +91,32 @@ class EndGrid {
     const int64_t c1 = std::min<int64_t>(m_cols - 1, FloorDiv(box.maxX - m_originX, m_cellW));
     const int64_t r0 = std::max<int64_t>(0, (box.minY - m_originY) / m_cellH);
     const int64_t r1 = std::min<int64_t>(m_rows - 1, FloorDiv(box.maxY - m_originY, m_cellH));
-    for (int64_t r = r0; r <= r1; ++r) {
-      for (int64_t c = c0; c <= c1; ++c) {
-        const std::size_t cell = static_cast<std::size_t>(r * m_cols + c);
-        for (std::size_t k = m_start[cell]; k < m_start[cell + 1]; ++k) visit(m_items[k]);
-      }
+    if (r0 > r1 || c0 > c1) return;
+    for (std::size_t r = Next(m_nextRow, static_cast<std::size_t>(r0)); r <= static_cast<std::size_t>(r1);
+         r = Next(m_nextRow, r + 1)) {
+      const std::size_t begin = m_start[r * static_cast<std::size_t>(m_cols) + static_cast<std::size_t>(c0)];
+      const std::size_t end = m_start[r * static_cast<std::size_t>(m_cols) + static_cast<std::size_t>(c1) + 1];
+      for (std::size_t k = Next(m_next, begin); k < end; k = Next(m_next, k + 1)) visit(m_items[k]);
     }
   }
 
  private:
+  static constexpr std::size_t kNoSlot = SIZE_MAX;
   static int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+  // The first entry at or after k that is still in (the last entry, a stop, when none).
+  static std::size_t Next(std::vector<std::size_t>& next, std::size_t k) {
+    std::size_t root = k;
+    while (next[root] != root) root = next[root];
+    while (next[k] != root) {
+      const std::size_t up = next[k];
+      next[k] = root;
+      k = up;
+    }
+    return root;
+  }
+  std::size_t RowOf(const LineEntry& e) const {
+    return static_cast<std::size_t>((e.pattern->GetLine()->m_points.front().y - m_originY) / m_cellH);
+  }
   std::size_t Cell(const LineEntry& e) const {
     const CBRCoordinate p = e.pattern->GetLine()->m_points.front();
     return static_cast<std::size_t>(((p.y - m_originY) / m_cellH) * m_cols + (p.x - m_originX) / m_cellW);
@@ -80,7 +124,15 @@ class EndGrid {
   int64_t m_originX = 0, m_originY = 0, m_cellW = 1, m_cellH = 1, m_cols = 0, m_rows = 0;
   std::vector<std::size_t> m_start;
   std::vector<std::size_t> m_items;
+  std::vector<std::size_t> m_slotOf;
+  std::vector<std::size_t> m_rowOfSlot;
+  std::vector<std::size_t> m_rowLeft;
+  // Followed by const queries, shortened as they go.
+  mutable std::vector<std::size_t> m_next;
+  mutable std::vector<std::size_t> m_nextRow;
 };
+
+uint64_t PieceKey(int piece) { return static_cast<uint32_t>(piece); }
 
 bool IsContourKind(int kind) { return kind == kKindOuterContour || kind == kKindInnerContour; }
 
@@ -126,10 +178,13 @@ void CBRHPGLFile::MarkClosedContours(PatternList* list) {
 void CBRHPGLFile::ClassifyContours(PatternList* list) {
   // One box per outer piece: the first record of each piece number stands.
   {
-    std::unordered_set<int> seen;
+    FlatKeyMap seen(g_outerContourBoxes.size());
     std::vector<OuterContourBox> unique;
-    for (const OuterContourBox& r : g_outerContourBoxes)
-      if (seen.insert(r.pieceId).second) unique.push_back(r);
+    for (const OuterContourBox& r : g_outerContourBoxes) {
+      const std::size_t before = seen.Size();
+      seen.Insert(PieceKey(r.pieceId), 0);
+      if (seen.Size() > before) unique.push_back(r);
+    }
     g_outerContourBoxes.swap(unique);
   }
 
@@ -142,17 +197,38 @@ void CBRHPGLFile::ClassifyContours(PatternList* list) {
     lastLine = pattern.GetLine();
   }
 
-  std::unordered_map<int, std::vector<std::size_t>> piecesLines;
-  std::unordered_map<int, Box> pieceBoxes;
+  // Pieces by dense number: their lines in list order (lineStart/pieceLines) and their boxes.
+  FlatKeyMap pieceIndex(lines.size());
+  std::vector<uint32_t> pieceOf(lines.size());
+  std::vector<std::size_t> lineStart(1, 0);
+  std::vector<Box> pieceBoxes;
+  std::vector<char> hasBox;
   std::vector<std::size_t> candidates;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const CBRPattern& p = *lines[i].pattern;
     const CBRLine& line = *p.GetLine();
-    piecesLines[p.m_pieceId].push_back(i);
+    const uint32_t piece = pieceIndex.Insert(PieceKey(p.m_pieceId), static_cast<uint32_t>(pieceBoxes.size()));
+    if (piece == pieceBoxes.size()) {
+      pieceBoxes.emplace_back();
+      hasBox.push_back(0);
+      lineStart.push_back(0);
+    }
+    pieceOf[i] = piece;
+    ++lineStart[piece + 1];
     if (line.m_points.empty()) continue;
-    auto [it, fresh] = pieceBoxes.try_emplace(p.m_pieceId, LineBox(line));
-    if (!fresh) Merge(it->second, LineBox(line));
+    if (!hasBox[piece]) {
+      pieceBoxes[piece] = LineBox(line);
+      hasBox[piece] = 1;
+    } else {
+      Merge(pieceBoxes[piece], LineBox(line));
+    }
     if (IsContourKind(p.m_kind)) candidates.push_back(i);
+  }
+  for (std::size_t k = 1; k < lineStart.size(); ++k) lineStart[k] += lineStart[k - 1];
+  std::vector<std::size_t> pieceLines(lines.size());
+  {
+    std::vector<std::size_t> fill(lineStart.begin(), lineStart.end() - 1);
+    for (std::size_t i = 0; i < lines.size(); ++i) pieceLines[fill[pieceOf[i]]++] = i;
   }
   EndGrid grid;
   grid.Build(lines, candidates);
@@ -166,16 +242,19 @@ void CBRHPGLFile::ClassifyContours(PatternList* list) {
   for (std::size_t b = 0; b < boxCount; ++b) {
     const OuterContourBox record = g_outerContourBoxes[b];
     const Box box{record.minX, record.minY, record.maxX, record.maxY};
-    auto own = piecesLines.find(record.pieceId);
-    if (own == piecesLines.end()) continue;
+    const int64_t piece = pieceIndex.Find(PieceKey(record.pieceId));
+    if (piece < 0) continue;
+    const std::size_t* ownBegin = pieceLines.data() + lineStart[static_cast<std::size_t>(piece)];
+    const std::size_t* ownEnd = pieceLines.data() + lineStart[static_cast<std::size_t>(piece) + 1];
 
     double sum = 0.0;
     outline.Clear();
-    for (std::size_t i : own->second) outline.AddLine(*lines[i].pattern->GetLine(), lines[i].moveBefore);
+    for (const std::size_t* i = ownBegin; i != ownEnd; ++i)
+      outline.AddLine(*lines[*i].pattern->GetLine(), lines[*i].moveBefore);
     outline.Finish();
     sum = outline.ShoelaceSum();
     const int tag = DirectionTagOfSum(sum);
-    for (std::size_t i : own->second) lines[i].pattern->m_directionTag = tag;
+    for (const std::size_t* i = ownBegin; i != ownEnd; ++i) lines[*i].pattern->m_directionTag = tag;
 
     hits.clear();
     grid.Query(box, [&](std::size_t i) {
@@ -203,11 +282,12 @@ void CBRHPGLFile::ClassifyContours(PatternList* list) {
       }
       if (outside) {
         p.m_kind = kKindOuterContour;
-        const Box pb = p.m_pieceId != 0 ? pieceBoxes[p.m_pieceId] : LineBox(line);
+        const Box pb = p.m_pieceId != 0 ? pieceBoxes[pieceOf[i]] : LineBox(line);
         g_outerContourBoxes.push_back({p.m_pieceId, pb.minX, pb.minY, pb.maxX, pb.maxY});
       } else {
         p.m_kind = kKindInnerContour;
         settled[i] = 1;
+        grid.Remove(i);
       }
     }
   }

@@ -65,19 +65,23 @@ class LineCutter {
   void LineTo(const CBRCoordinate& b) {
     const CBRCoordinate a = points_.back();
     int pb = geometry_.PageOf(b.x);
+    // One crossing point per border, taken at the border itself: the piece that leaves a page
+    // ends one unit short of the border at that height, so no part of a steep segment is lost.
     while (page_ < pb) {  // going right over the border after page_
       const int64_t border = geometry_.BorderAfter(page_);
-      Add({ClampToInt32(border - 1), YAt(a, b, border - 1)});
+      const int32_t y = YAt(a, b, border);
+      Add({ClampToInt32(border - 1), y});
       Close();
       ++page_;
-      points_.assign(1, {ClampToInt32(border), YAt(a, b, border)});
+      points_.assign(1, {ClampToInt32(border), y});
     }
     while (page_ > pb) {  // going left over the border before page_
       const int64_t border = geometry_.BorderAfter(page_ - 1);
-      Add({ClampToInt32(border), YAt(a, b, border)});
+      const int32_t y = YAt(a, b, border);
+      Add({ClampToInt32(border), y});
       Close();
       --page_;
-      points_.assign(1, {ClampToInt32(border - 1), YAt(a, b, border - 1)});
+      points_.assign(1, {ClampToInt32(border - 1), y});
     }
     Add(b);
   }

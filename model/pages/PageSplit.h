@@ -26,6 +26,7 @@ struct PageGeometry {
 
 // Distributes a cleaned element list (labels as strokes, PUPD lines split into a move and a
 // drawn line) into pageCount lists, in list order. A drawn line starts where the move or line
-// before it left the pen. Crossing lines become kind-54 "PUPD" pieces: the part on the left page
-// ends at border - 1, the part on the right page starts at the border, whichever way it runs.
+// before it left the pen. Crossing lines become kind-54 "PUPD" pieces: the crossing height y is
+// taken at the border; the part on the left page ends at (border - 1, y), the part on the right
+// page at (border, y), whichever way it runs.
 std::vector<PatternList> SplitIntoPages(const PatternList& list, const PageGeometry& geometry);

@@ -36,7 +36,12 @@ class Points {
   int size() const { return static_cast<int>(xs_.size()); }
   double x(int node) const { return xs_[node]; }
   double y(int node) const { return ys_[node]; }
-  double Distance(int a, int b) const { return std::hypot(xs_[a] - xs_[b], ys_[a] - ys_[b]); }
+  // The plain square root of the squared sum: coordinates are 32-bit integers, so the squares
+  // neither overflow nor underflow, and std::hypot's extra care costs several times as much.
+  double Distance(int a, int b) const {
+    const double dx = xs_[a] - xs_[b], dy = ys_[a] - ys_[b];
+    return std::sqrt(dx * dx + dy * dy);
+  }
   // For comparisons only: cheaper than the distance and ordered the same way.
   double DistanceSq(int a, int b) const {
     const double dx = xs_[a] - xs_[b], dy = ys_[a] - ys_[b];
@@ -179,25 +184,52 @@ class PathSearch {
     budget_ = std::max(kWorkFloor, kWorkPerPoint * n);
   }
 
+  // Rounds: every node is tried in node order, and meanwhile the nodes whose path edges a move
+  // changed are queued and tried again, so a chain of moves is followed at once instead of one
+  // step per whole pass. Rounds repeat until one moves nothing, so the path ends at a local
+  // optimum. Each move shortens the path by at least kMinGain and costs budget (points it
+  // moves), so the search ends; the round cap guards against rounding at the limit of double
+  // precision, and the budget keeps crafted inputs from taking quadratic time.
   void Run() {
-    bool improved = true;
-    // Each pass that improves shortens the path by at least kMinGain, so the loop ends; the
-    // pass cap guards against rounding at the limit of double precision, and the work budget
-    // (points moved by the moves) keeps crafted inputs from taking quadratic time.
-    for (int pass = 0; improved && pass < 1000 && budget_ > 0; ++pass) {
-      improved = false;
-      for (int node = 0; node < static_cast<int>(path_.size()) && budget_ > 0; ++node) {
-        while (budget_ > 0 && (TwoOpt(node) || OrOpt(node))) improved = true;
+    const int n = static_cast<int>(path_.size());
+    queued_.assign(static_cast<std::size_t>(n), 0);
+    for (int round = 0; round < 1000 && budget_ > 0; ++round) {
+      const long long movesBefore = moves_;
+      queue_.clear();
+      for (int node = 0; node < n; ++node) {
+        queued_[static_cast<std::size_t>(node)] = 1;
+        queue_.push_back(node);
       }
+      for (std::size_t head = 0; head < queue_.size() && budget_ > 0; ++head) {
+        const int node = queue_[head];
+        queued_[static_cast<std::size_t>(node)] = 0;
+        while (budget_ > 0 && (TwoOpt(node) || OrOpt(node))) {
+        }
+        // The queue is kept short: what has been tried leaves it.
+        if (head >= 65536 && head * 2 >= queue_.size()) {
+          queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head) + 1);
+          head = static_cast<std::size_t>(-1);
+        }
+      }
+      for (int node : queue_) queued_[static_cast<std::size_t>(node)] = 0;
+      if (moves_ == movesBefore) break;
     }
   }
-
 
   const std::vector<int>& path() const { return path_; }
 
  private:
   int Last() const { return static_cast<int>(path_.size()) - 1; }
   double D(int a, int b) const { return pts_.Distance(a, b); }
+
+  // The node at path position i is tried again (positions outside the path are passed over).
+  void Touch(int i) {
+    if (i < 0 || i > Last()) return;
+    const int node = path_[i];
+    if (queued_[static_cast<std::size_t>(node)]) return;
+    queued_[static_cast<std::size_t>(node)] = 1;
+    queue_.push_back(node);
+  }
   // Length of the edge from position i to i + 1 (0 past the end of the open path).
   double Edge(int i) const { return i < Last() ? D(path_[i], path_[i + 1]) : 0.0; }
 
@@ -213,6 +245,9 @@ class PathSearch {
     std::reverse(path_.begin() + from, path_.begin() + to + 1);
     for (int i = from; i <= to; ++i) pos_[path_[i]] = i;
     budget_ -= to - from + 1;
+    ++moves_;
+    // The two edges that changed; the edges inside only run the other way.
+    for (int i : {from - 1, from, to, to + 1}) Touch(i);
   }
 
   bool TwoOpt(int a) {
@@ -293,6 +328,12 @@ class PathSearch {
       }
     }
     if (bestT < 0) return false;
+    // The nodes of the three edges that change: before and after the run, at its new place,
+    // and the run's own ends.
+    const int touched[] = {s - 1, e + 1, bestT, bestT + 1, s, e};
+    std::vector<int> nodes;
+    for (int i : touched)
+      if (i >= 0 && i <= Last()) nodes.push_back(path_[i]);
     const int length = e - s + 1;
     int from, to;
     if (bestT < s) {
@@ -308,6 +349,8 @@ class PathSearch {
     }
     for (int i = from; i <= to; ++i) pos_[path_[i]] = i;
     budget_ -= to - from + 1;
+    ++moves_;
+    for (int node : nodes) Touch(pos_[node]);
     return true;
   }
 
@@ -316,6 +359,9 @@ class PathSearch {
   std::vector<std::vector<int>> neighbours_;
   std::vector<int> pos_;
   long long budget_ = 0;
+  std::vector<int> queue_;
+  std::vector<char> queued_;
+  long long moves_ = 0;
 };
 
 std::vector<std::vector<int>> NeighbourLists(const Points& pts) {

@@ -233,12 +233,16 @@ void ScanUntilStable(JoinRelease& lines, Ready&& ready, Act&& act) {
   }
 }
 
-// Ends of the open-line list's PUPD lines whose count is 0, in 8 x 8 cells, in order of
-// (position, start before end); an end leaves once its count is set or its line is passed.
+// Ends of the open-line list's PUPD lines whose count is 0, grouped by their exact point in
+// order of (position, start before end), and the points filed by 8 x 8 cells; an end leaves once
+// its count is set or its line is passed. Ends leave each point's group from its front only:
+// passing line k takes the smallest ends still there, and a match takes the smallest near ends,
+// which are a front part of every group it touches. So each group's head is its first end still
+// there, and a match reads no more than the ends it counts from any group.
 class EndMatcher {
  public:
   EndMatcher(const std::vector<CBRPattern*>& open, const PassLimits& limits)
-      : m_open(open), m_limit(limits.matchesAtOnePlace) {
+      : m_open(open), m_limit(std::max(limits.matchesAtOnePlace, 0)) {
     const std::size_t n = open.size();
     m_alive.assign(2 * n + 2, 0);
     m_points.resize(2 * n + 2);
@@ -253,7 +257,16 @@ class EndMatcher {
       if (p.m_startJoins == 0) Add(entries, s);
       if (p.m_endJoins == 0) Add(entries, e);
     }
-    m_cells.Build(entries);
+    m_ends.Build(entries);
+    // One entry per point: (its cell, its group).
+    std::vector<std::pair<uint64_t, int32_t>> cellEntries;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (i > 0 && entries[i].first == entries[i - 1].first) continue;
+      const CBRCoordinate p = m_points[static_cast<std::size_t>(entries[i].second)];
+      cellEntries.emplace_back(PackPoint(NearCell(p.x), NearCell(p.y)),
+                               static_cast<int32_t>(m_ends.Find(entries[i].first)));
+    }
+    m_cells.Build(cellEntries);
   }
 
   void Pass(std::size_t k) {
@@ -264,24 +277,24 @@ class EndMatcher {
   // CountEndMatches for position k, whose own ends have been passed.
   int Match(CBRCoordinate q) {
     m_found.clear();
-    const int64_t x0 = NearCell(int64_t{q.x} - 2), x1 = NearCell(int64_t{q.x} + 2);
-    const int64_t y0 = NearCell(int64_t{q.y} - 2), y1 = NearCell(int64_t{q.y} + 2);
-    for (int64_t cx = x0; cx <= x1; ++cx) {
-      for (int64_t cy = y0; cy <= y1; ++cy) {
-        const int64_t g = m_cells.Find(PackPoint(cx, cy));
-        if (g < 0) continue;
-        uint32_t& head = m_cells.Head(g);
-        const uint32_t end = m_cells.End(g);
-        while (head < end && !m_alive[static_cast<std::size_t>(m_cells.Item(head))]) ++head;
-        for (uint32_t i = head; i < end; ++i) {
-          const int32_t item = m_cells.Item(i);
-          if (m_alive[static_cast<std::size_t>(item)] && IsNear(m_points[static_cast<std::size_t>(item)], q))
-            m_found.push_back(item);
-        }
+    int groups = 0;
+    ForEachNearCell(q, [&](uint64_t key) {
+      const int64_t c = m_cells.Find(key);
+      if (c < 0) return;
+      for (uint32_t i = m_cells.Head(c); i < m_cells.End(c); ++i) {
+        const int64_t g = m_cells.Item(i);
+        uint32_t& head = m_ends.Head(g);
+        const uint32_t end = m_ends.End(g);
+        while (head < end && !m_alive[static_cast<std::size_t>(m_ends.Item(head))]) ++head;
+        if (head == end || !IsNear(m_points[static_cast<std::size_t>(m_ends.Item(head))], q)) continue;
+        const uint32_t take = std::min<uint32_t>(end - head, static_cast<uint32_t>(m_limit));
+        for (uint32_t j = head; j < head + take; ++j) m_found.push_back(m_ends.Item(j));
+        ++groups;
       }
-    }
-    if (x0 != x1 || y0 != y1) std::sort(m_found.begin(), m_found.end());
-    const int n = static_cast<int>(std::min<std::size_t>(m_found.size(), static_cast<std::size_t>(std::max(m_limit, 0))));
+    });
+    // The smallest ends of all near points, as one walk over them in position order would meet them.
+    if (groups > 1) std::sort(m_found.begin(), m_found.end());
+    const int n = static_cast<int>(std::min<std::size_t>(m_found.size(), static_cast<std::size_t>(m_limit)));
     for (int i = 0; i < n; ++i) {
       const int32_t item = m_found[static_cast<std::size_t>(i)];
       m_alive[static_cast<std::size_t>(item)] = 0;
@@ -293,8 +306,7 @@ class EndMatcher {
 
  private:
   void Add(std::vector<std::pair<uint64_t, int32_t>>& entries, int32_t item) {
-    const CBRCoordinate p = m_points[static_cast<std::size_t>(item)];
-    entries.emplace_back(PackPoint(NearCell(p.x), NearCell(p.y)), item);
+    entries.emplace_back(PointKey(m_points[static_cast<std::size_t>(item)]), item);
     m_alive[static_cast<std::size_t>(item)] = 1;
   }
   const std::vector<CBRPattern*>& m_open;
@@ -302,7 +314,8 @@ class EndMatcher {
   std::vector<uint8_t> m_alive;
   std::vector<CBRCoordinate> m_points;
   std::vector<int32_t> m_found;
-  KeyGroups m_cells;
+  KeyGroups m_ends;   // ends by exact point
+  KeyGroups m_cells;  // point groups by cell
 };
 
 }  // namespace

@@ -43,6 +43,8 @@ TEST(DocText, BlankRule) {
       {"DT#;SC;LBa b\x03 1 2", "DT#;SC;LBa b\x03,1,2"},
       {"L B a b\x03", "L B a b\x03"},            // blanks between the letters of a command
       {"P D 1 2;", "P D,1,2;"},
+      // "DL" names no command: both letters are passed over, so "LB" starts no label here.
+      {"IN;SP1;PU0,0;DLBab cd\x03PD 10 10;", "IN;SP1;PU0,0;DLBab,cd\x03PD,10,10;"},
   };
   for (const Case& c : cases) {
     std::string text = c.in;

@@ -84,6 +84,16 @@ TEST_F(DocumentTest, OpensAPlotFileIntoCleanedLines) {
   EXPECT_TRUE(messages_.shown.empty());
 }
 
+// The blank rule and the reader agree on what is label text, also after a pair of letters
+// that names no command.
+TEST_F(DocumentTest, LabelAfterALetterPairThatNamesNoCommand) {
+  ASSERT_TRUE(Open("dl.plt", "IN;SP1;PU0,0;DLBab cd\x03PD 10 10;"));
+  std::vector<std::string> texts;
+  for (const CBRPattern& p : doc_.GetPlotFile().m_patterns)
+    if (const CBRLBStr* label = p.GetLabel()) texts.push_back(label->m_text);
+  EXPECT_EQ(texts, std::vector<std::string>{"ab,cd"});
+}
+
 TEST_F(DocumentTest, FilesThatCannotBeOpenedOrAreTooLarge) {
   EXPECT_FALSE(doc_.OnOpenDocument(folder_.File("missing.plt")));
   EXPECT_FALSE(doc_.CanSave());

@@ -114,6 +114,10 @@ TEST(DxfConverters, ArcsAndCirclesSampleByRadius) {
       {"arc 0..90, radius 1: 18 steps and the end", "0\nARC\n10\n0\n20\n0\n40\n1\n50\n0\n51\n90\n", 20},
       {"arc 350..10 through 0", "0\nARC\n10\n0\n20\n0\n40\n1\n50\n350\n51\n10\n", 6},
       {"arc start two turns above its end", "0\nARC\n10\n0\n20\n0\n40\n1\n50\n740\n51\n10\n", 72},
+      {"arc of exactly one turn", "0\nARC\n10\n0\n20\n0\n40\n1\n50\n0\n51\n360\n", 74},
+      {"arc of two turns: one full circle", "0\nARC\n10\n0\n20\n0\n40\n1\n50\n0\n51\n720\n", 74},
+      {"arc of three turns: one full circle", "0\nARC\n10\n0\n20\n0\n40\n1\n50\n0\n51\n1080\n", 74},
+      {"arc of three turns and a half degree", "0\nARC\n10\n0\n20\n0\n40\n1\n50\n0\n51\n1080.5\n", 74},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,6 +136,18 @@ TEST(DxfConverters, ArcsAndCirclesSampleByRadius) {
       Polylines(Convert(Drawing("AC1015", "0\nARC\n10\n0\n20\n0\n40\n1\n50\n350\n51\n10\n")).hpgl)[0];
   EXPECT_NEAR(arc.front().y, -40 * std::sin(10 * M_PI / 180), 1e-3);
   EXPECT_NEAR(arc.back().y, 40 * std::sin(10 * M_PI / 180), 1e-3);
+  // More than a turn draws the full circle once, from its start back to its start.
+  const Polyline turns =
+      Polylines(Convert(Drawing("AC1015", "0\nARC\n10\n0\n20\n0\n40\n1\n50\n30\n51\n1080.5\n")).hpgl)[0];
+  const Polyline once =
+      Polylines(Convert(Drawing("AC1015", "0\nARC\n10\n0\n20\n0\n40\n1\n50\n30\n51\n390\n")).hpgl)[0];
+  ASSERT_EQ(turns.size(), once.size());
+  for (std::size_t k = 0; k < turns.size(); ++k) {
+    EXPECT_NEAR(turns[k].x, once[k].x, 1e-3) << k;
+    EXPECT_NEAR(turns[k].y, once[k].y, 1e-3) << k;
+  }
+  EXPECT_NEAR(turns.back().x, turns.front().x, 1e-3);
+  EXPECT_NEAR(turns.back().y, turns.front().y, 1e-3);
 }
 
 TEST(DxfConverters, EllipsesAreExact) {
@@ -260,6 +276,53 @@ TEST(DxfInsert, RunawayExpansionStopsAsTooLarge) {
   const Converted refs = Convert(Drawing("AC1015", std::string(kLine12) + "0\nINSERT\n2\nV4\n10\n0\n20\n0\n", missing));
   EXPECT_EQ(refs.result.status, DxfStatus::TooLarge);
   EXPECT_EQ(sink.shown, (std::vector<std::pair<int, int>>{{8, 1}, {8, 1}, {8, 1}}));
+}
+
+// Blocks D0 (one line) .. Dn, each inserting the one below it.
+std::string NestedBlocks(int levels) {
+  std::string s = "0\nBLOCK\n2\nD0\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n";
+  for (int level = 1; level <= levels; ++level)
+    s += "0\nBLOCK\n2\nD" + std::to_string(level) + "\n0\nINSERT\n2\nD" + std::to_string(level - 1) +
+         "\n10\n0\n20\n0\n0\nENDBLK\n";
+  return s;
+}
+
+TEST(DxfInsert, NestingBeyondSixtyFourLevelsIsRefusedAsTooLarge) {
+  RecordingSink sink;
+  const std::string blocks = NestedBlocks(70);
+  // The line 64 inserts down is still drawn.
+  const Converted deepest = Convert(Drawing("AC1015", "0\nINSERT\n2\nD64\n10\n0\n20\n0\n", blocks));
+  ASSERT_TRUE(deepest.result.ok()) << deepest.result.reason;
+  EXPECT_EQ(Body(deepest.hpgl), "PU0.000000,0.000000PD40.000000,0.000000;");
+  EXPECT_TRUE(sink.shown.empty());
+  // One level more would lose it: the drawing is too large, whether or not something else is drawn.
+  for (const std::string& entities : {std::string("0\nINSERT\n2\nD65\n10\n0\n20\n0\n"),
+                                      std::string(kLine12) + "0\nINSERT\n2\nD70\n10\n0\n20\n0\n"}) {
+    const Converted deeper = Convert(Drawing("AC1015", entities, blocks));
+    EXPECT_EQ(deeper.result.status, DxfStatus::TooLarge) << deeper.result.reason;
+  }
+  EXPECT_EQ(sink.shown, (std::vector<std::pair<int, int>>{{8, 1}, {8, 1}}));
+}
+
+// A NUL is a byte like any other: it neither ends the text nor makes it empty.
+TEST(DxfText, NulBytesAreBytesOfTheirValues) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string dxf;
+  } cases[] = {
+      {"NUL inside a comment", Drawing("AC1015", "999\nnote\0here\n"s + kLine12)},
+      {"NUL inside a layer name", Drawing("AC1015", "0\nLINE\n8\nA\0B\n10\n1\n20\n2\n11\n3\n21\n4\n"s)},
+      {"NUL as the first byte", "\0"s + Drawing("AC1015", kLine12)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingSink sink;
+    const Converted out = Convert(c.dxf);
+    ASSERT_TRUE(out.result.ok()) << out.result.reason;
+    EXPECT_TRUE(Body(out.hpgl).ends_with("SP1;PU40.000000,80.000000;PD120.000000,160.000000;")) << out.hpgl;
+    EXPECT_TRUE(sink.shown.empty());
+  }
 }
 
 TEST(DxfFailures, NoDrawingFailsWithOneMessage) {

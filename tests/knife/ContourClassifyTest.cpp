@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -265,6 +266,55 @@ TEST_F(ContourTest, ClassifyMatchesThePlainFormOnRandomMarkers) {
     for (auto l = plain.begin(); l != plain.end(); ++l, ++f) {
       ASSERT_EQ(f->m_kind, l->m_kind) << "seed " << seed;
       ASSERT_EQ(f->m_directionTag, l->m_directionTag) << "seed " << seed;
+    }
+  }
+}
+
+// Piles of equal pieces, as a file that draws the same outline thousands of times gives: past
+// the nesting limit every copy is an outer contour with a box of its own, and every box meets
+// every other copy.
+TEST_F(ContourTest, ClassifyMatchesThePlainFormOnStackedPieces) {
+  struct Case {
+    const char* name;
+    std::function<void(PatternList&)> make;
+  };
+  const Case cases[] = {
+      {"equal diagonal strokes",
+       [](PatternList& l) {
+         for (int i = 0; i < 600; ++i) l.push_back(MakeElement(50, "PUPD", 4, {{0, 0}, {1000, 1000}}));
+       }},
+      {"squares in four strokes, some a unit off, with holes",
+       [](PatternList& l) {
+         for (int i = 0; i < 300; ++i) {
+           const int32_t d = i % 7 == 0 ? 1 : 0;
+           const Pts square{{d, 0}, {4000 + d, 0}, {4000 + d, 4000}, {d, 4000}, {d, 0}};
+           for (int s = 0; s < 4; ++s) l.push_back(MakeElement(50, "PUPD", 4, {square[s], square[s + 1]}));
+           if (i % 3 == 0)
+             l.push_back(MakeElement(50, "PUPD", 4, {{1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 1000}}));
+         }
+       }},
+  };
+  PassLimits limits;
+  limits.nestedBoxes = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PatternList list;
+    c.make(list);
+    g_outerContourBoxes.clear();
+    RunLoadPasses(file, &list, limits);
+    const std::vector<OuterContourBox> boxes = g_outerContourBoxes;
+    ASSERT_GT(boxes.size(), 50u);
+    PatternList plain;
+    file.CopyPatterns(&list, &plain);
+    file.ClassifyContours(&list);
+    const std::vector<OuterContourBox> fastBoxes = g_outerContourBoxes;
+    g_outerContourBoxes = boxes;
+    PlainClassify(plain);
+    ASSERT_TRUE(SameBoxes(fastBoxes, g_outerContourBoxes));
+    auto f = list.begin();
+    for (auto l = plain.begin(); l != plain.end(); ++l, ++f) {
+      ASSERT_EQ(f->m_kind, l->m_kind);
+      ASSERT_EQ(f->m_directionTag, l->m_directionTag);
     }
   }
 }

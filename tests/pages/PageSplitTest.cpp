@@ -48,7 +48,7 @@ TEST(PageSplit, LineOverTwoPagesBecomesTwoPiecesStartingWithAMove) {
   const CBRPattern& left = pages[0].back();
   EXPECT_EQ(left.m_kind, kKindSplitPiece);
   EXPECT_EQ(left.GetLine()->m_command, "PUPD");
-  EXPECT_EQ(left.GetLine()->m_points, (std::vector<CBRCoordinate>{{0, 100}, {w - 1, 100 + w - 1}}));
+  EXPECT_EQ(left.GetLine()->m_points, (std::vector<CBRCoordinate>{{0, 100}, {w - 1, 100 + w}}));
   EXPECT_EQ(left.GetLine()->m_pen, 4);
   EXPECT_EQ(left.m_pieceId, 3);
   ASSERT_EQ(pages[1].size(), 1u);
@@ -56,24 +56,51 @@ TEST(PageSplit, LineOverTwoPagesBecomesTwoPiecesStartingWithAMove) {
   EXPECT_EQ(pages[1].front().GetLine()->m_points, (std::vector<CBRCoordinate>{{w, 100 + w}, {2 * w, 100 + 2 * w}}));
 }
 
-TEST(PageSplit, LeftwardAndMultiBorderCrossings) {
-  PatternList list;
-  list.push_back(Line("PU", {{3500, 0}}));
-  list.push_back(Line("PD", {{500, 3000}}));  // right to left over two borders
-  const std::vector<PatternList> pages = SplitIntoPages(list, PageGeometry::EqualWidth(4, 1000));
-  EXPECT_EQ(PointsOf(pages[3]).back(), (std::vector<CBRCoordinate>{{3500, 0}, {3000, 500}}));
-  EXPECT_EQ(PointsOf(pages[2]).back(), (std::vector<CBRCoordinate>{{2999, 501}, {2000, 1500}}));
-  EXPECT_EQ(PointsOf(pages[1]).back(), (std::vector<CBRCoordinate>{{1999, 1501}, {1000, 2500}}));
-  EXPECT_EQ(PointsOf(pages[0]).back(), (std::vector<CBRCoordinate>{{999, 2501}, {500, 3000}}));
+// Drawn elements of each page, as point lists (moves left out).
+std::vector<std::vector<std::vector<CBRCoordinate>>> DrawnPointsOf(const std::vector<PatternList>& pages) {
+  std::vector<std::vector<std::vector<CBRCoordinate>>> out;
+  for (const PatternList& page : pages) {
+    out.emplace_back();
+    for (const CBRPattern& p : page) {
+      if (p.GetLine() && p.GetLine()->m_command != "PU") out.back().push_back(p.GetLine()->m_points);
+    }
+  }
+  return out;
 }
 
-TEST(PageSplit, CrossingPointNeedsNoThirtyTwoBitProducts) {
-  PatternList list;
-  list.push_back(Line("PU", {{0, 0}}));
-  list.push_back(Line("PD", {{120000, 120000}}));
-  const std::vector<PatternList> pages = SplitIntoPages(list, PageGeometry::EqualWidth(2, 60000));
-  EXPECT_EQ(PointsOf(pages[1]).back().front(), (CBRCoordinate{60000, 60000}));
-  EXPECT_EQ(PointsOf(pages[0]).back().back(), (CBRCoordinate{59999, 59999}));
+// Each border gives one crossing point, y at the border itself: the piece that leaves a page
+// ends at border - 1 (going right) or at the border (going left) with that same y, so a steep
+// segment loses nothing between border - 1 and the border.
+TEST(PageSplit, CrossingPointsAreTakenAtTheBorder) {
+  using Pts = std::vector<CBRCoordinate>;
+  struct Case {
+    const char* name;
+    int pageCount;
+    int32_t width;
+    std::vector<std::pair<const char*, Pts>> input;
+    std::vector<std::vector<Pts>> pages;  // drawn point lists per page
+  };
+  const std::vector<Case> cases = {
+      {"leftward over two borders", 4, 1000,
+       {{"PU", {{3500, 0}}}, {"PD", {{500, 3000}}}},
+       {{{{999, 2500}, {500, 3000}}}, {{{1999, 1500}, {1000, 2500}}}, {{{2999, 500}, {2000, 1500}}},
+        {{{3500, 0}, {3000, 500}}}}},
+      {"products beyond 32 bits", 2, 60000,
+       {{"PU", {{0, 0}}}, {"PD", {{120000, 120000}}}},
+       {{{{0, 0}, {59999, 60000}}}, {{{60000, 60000}, {120000, 120000}}}}},
+      {"steep segment going right", 2, 48000,
+       {{"PU", {{47998, 0}}}, {"PD", {{48001, 3000}}}},
+       {{{{47998, 0}, {47999, 2000}}}, {{{48000, 2000}, {48001, 3000}}}}},
+      {"one unit left, 2.5 m up", 2, 48000,
+       {{"PU", {{48000, 0}}}, {"PD", {{47999, 100000}}}, {"PU", {{60000, 0}}}, {"PD", {{60001, 1}}}},
+       {{{{47999, 0}, {47999, 100000}}}, {{{60001, 1}}}}},
+  };
+  for (const Case& c : cases) {
+    PatternList list;
+    for (const auto& [command, points] : c.input) list.push_back(Line(command, points));
+    const auto pages = DrawnPointsOf(SplitIntoPages(list, PageGeometry::EqualWidth(c.pageCount, c.width)));
+    EXPECT_EQ(pages, c.pages) << c.name;
+  }
 }
 
 TEST(PageSplit, ElementsStayOnTheirPageInOrderWithKindAndPen) {

@@ -98,6 +98,22 @@ TEST(PassOracle, RandomStrokeSetsGiveTheWholeListResults) {
   }
 }
 
+// Strokes piled on one place by the hundred: their ends meet far beyond the count at one place,
+// at points one or two units apart as well, so every match gathers ends of several points.
+TEST(PassOracle, StackedStrokesGiveTheWholeListResults) {
+  PatternList input;
+  for (int i = 0; i < 1300; ++i) {
+    const int32_t d = i % 5 == 0 ? 2 : (i % 3 == 0 ? 1 : 0);
+    input.push_back(fixture::Pupd({{d, 0}, {1000, 1000 - d}}));
+    if (i % 11 == 0) input.push_back(fixture::Pupd({{1000, 1000}, {2000, 0}}));
+  }
+  ExpectSame(input, PassLimits{}, "real limits");
+  PassLimits tight;
+  tight.matchesAtOnePlace = 7;
+  tight.nestedBoxes = 30;
+  ExpectSame(input, tight, "tight limits");
+}
+
 TEST(PassOracle, GeneratedMarkerGivesTheWholeListResult) {
   MarkerOptions options;
   options.pieces = 6;

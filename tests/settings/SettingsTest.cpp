@@ -372,6 +372,7 @@ TEST_F(SettingsTest, InstalledParaIniRoundTripsAndHoldsEveryKey) {
   for (int i = 0; i < 6; ++i) colours.insert(ReadParaValue("color" + std::to_string(i)));
   EXPECT_EQ(colours.size(), 6u);
   EXPECT_EQ(Slots(), "10211111 1610");
+  EXPECT_EQ(g_spType, 1) << "hard segmentation: a marker wider than one page opens and prints";
 
   // Every key SaveSettings writes has its line, and a second save writes the same bytes.
   const std::string loaded = Dump(view);

@@ -44,9 +44,10 @@ void WalkMarker(const MarkerOptions& o, Visit&& visit) {
   for (int k = 0; k < o.pieces; ++k) places[k] = k;
   if (o.shuffled) std::shuffle(places.begin(), places.end(), rng);
   Piece piece;
+  const int columns = o.longStrip ? std::max(1, o.pieces * 2 / 7) : std::max(1, o.columns);
   for (int k = 0; k < o.pieces; ++k) {
     piece.strokes.clear();
-    const int col = places[k] % o.columns, row = places[k] / o.columns;
+    const int col = places[k] % columns, row = places[k] / columns;
     const double cx = 1000 + col * (o.pieceWidth + o.gap) + o.pieceWidth / 2.0;
     const double cy = 1000 + row * (o.pieceHeight + o.gap) + o.pieceHeight / 2.0;
     const double rx = o.pieceWidth / 2.0, ry = o.pieceHeight / 2.0;
@@ -61,6 +62,22 @@ void WalkMarker(const MarkerOptions& o, Visit&& visit) {
                       static_cast<int32_t>(std::lround(cy + ry * r * std::sin(t)))});
     }
     AddRing(ring, o.outlineStrokes, piece.strokes);
+    const std::size_t runs = static_cast<std::size_t>(std::max(1, o.outlineRuns));
+    if (runs > 1 && piece.strokes.size() >= runs) {
+      std::vector<std::vector<Stroke>> blocks(runs);
+      const std::size_t n = piece.strokes.size();
+      for (std::size_t s = 0; s < n; ++s) blocks[s * runs / n].push_back(std::move(piece.strokes[s]));
+      if (runs == 2) {
+        // The second block, backwards, starts where the first one started.
+        std::reverse(blocks[1].begin(), blocks[1].end());
+        for (Stroke& s : blocks[1]) std::reverse(s.points.begin(), s.points.end());
+      } else {
+        std::reverse(blocks.begin() + 1, blocks.end());
+      }
+      piece.strokes.clear();
+      for (std::vector<Stroke>& b : blocks)
+        for (Stroke& s : b) piece.strokes.push_back(std::move(s));
+    }
     if (o.notches) {
       // A V notch standing on the outline's first point, pointing inwards.
       const CBRCoordinate tip = ring[0];

@@ -15,6 +15,11 @@ struct MarkerOptions {
   uint32_t seed = 1;
   int outlinePoints = 360;     // points around each outline
   int outlineStrokes = 36;     // strokes the outline is cut into
+  // Runs of strokes that meet end to end, as the outline is written: 1, all strokes in order
+  // round it; more, the strokes in that many blocks, written so that no block goes on where
+  // the one before it ended (the first block, then the others from the last one back), so the
+  // open keeps that many lines a piece, each starting at another point of the outline.
+  int outlineRuns = 1;
   int holePoints = 40;         // points around the round hole (0: no hole)
   int holeStrokes = 4;
   bool notches = true;         // a V notch on the outline
@@ -25,6 +30,9 @@ struct MarkerOptions {
   int columns = 50;
   // Pieces come in the order a nesting program placed them, not row by row across the sheet.
   bool shuffled = true;
+  // One long strip of three and a half rows instead of `columns` pieces a row, as a roll of
+  // cloth is laid out: 1,500 pieces make a strip about 3,600,000 units (60 pages) long.
+  bool longStrip = false;
 };
 
 // About 9 MB for the default 1,500 pieces, about 14 bytes per point.

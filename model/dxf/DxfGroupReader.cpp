@@ -2,9 +2,7 @@
 // past the text it was given, so a file cut anywhere ends the walk cleanly.
 #include "model/dxf/DxfGroupReader.h"
 
-#include <cstring>
-
-DxfGroupReader::DxfGroupReader(std::string_view text) : text_(text), lines_(text) {}
+DxfGroupReader::DxfGroupReader(std::string_view text) : lines_(text) {}
 
 bool DxfGroupReader::ReadLine(std::string_view& line, std::string& scratch) {
   std::string_view raw;

@@ -30,7 +30,6 @@ class DxfGroupReader {
   // One line. Blanks are removed except the line's last byte.
   bool ReadLine(std::string_view& line, std::string& scratch);
 
-  std::string_view text_;
   DxfLineSplitter lines_;
   std::string codeScratch_, valueScratch_;
   DxfGroup last_;

@@ -11,6 +11,9 @@ void RegisterDialogHooks(CommandContext& context) {
   CBrelunsoft1Doc& doc = context.doc;
   CBrelunsoft1View& view = context.view;
   SetPanelWidthsChangedHandler([&doc, &view] {
+    // g_fileLoaded only marks a fresh open for the editing history; the document knows whether
+    // a plot is loaded.
+    if (!doc.m_fileLoaded) return;
     g_hasCrossPageLines = doc.UpdateModelExtents() ? 1 : 0;
     view.OnInitialUpdate();
   });

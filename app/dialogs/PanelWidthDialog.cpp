@@ -122,7 +122,7 @@ bool VisionWithSet::tryAccept() {
 
   std::copy(std::begin(widths), std::end(widths), std::begin(g_panelWidths));
   g_visionPageCount = count;
-  if (g_fileLoaded != 0 && ChangedHandler()) ChangedHandler()();
+  if (ChangedHandler()) ChangedHandler()();
   accept();
   return true;
 }

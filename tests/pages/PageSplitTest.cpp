@@ -11,12 +11,6 @@ CBRPattern Line(const char* command, std::vector<CBRCoordinate> points, int pen 
   return CBRPattern(kind, std::move(line), 3);
 }
 
-std::vector<std::vector<CBRCoordinate>> PointsOf(const PatternList& page) {
-  std::vector<std::vector<CBRCoordinate>> out;
-  for (const CBRPattern& p : page) out.push_back(p.GetLine() ? p.GetLine()->m_points : std::vector<CBRCoordinate>{});
-  return out;
-}
-
 TEST(PageSplit, PageOfEqualWidthAndBorderTable) {
   const PageGeometry equal = PageGeometry::EqualWidth(3, 1000);
   struct Case { int32_t x; int page; };

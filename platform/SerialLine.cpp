@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -55,13 +56,27 @@ speed_t SpeedConstant(int baud) {
   }
 }
 
-int PollFor(int fd, short events, int timeoutMs) {
+// A wait that looks at the stop flag is cut into steps of this length.
+constexpr int kStopStepMs = 20;
+
+int PollFor(int fd, short events, int timeoutMs, const std::atomic<bool>* stop = nullptr) {
   pollfd p{fd, events, 0};
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    const int n = poll(&p, 1, timeoutMs);
+    if (stop && stop->load()) return -1;
+    int step = timeoutMs;
+    if (stop) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                            until - std::chrono::steady_clock::now()).count();
+      step = static_cast<int>(std::clamp<long long>(left, 0, kStopStepMs));
+    }
+    const int n = poll(&p, 1, step);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return -1;
-    if (n == 0) return 0;
+    if (n == 0) {
+      if (stop && std::chrono::steady_clock::now() < until) continue;
+      return 0;
+    }
     // A hung-up or unplugged line reports POLLHUP/POLLERR; data that is still queued in front
     // of a hang-up is not worth anything to a job that can no longer be answered.
     if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return -1;
@@ -167,7 +182,7 @@ bool SerialLine::Write(const void* bytes, std::size_t count, int timeoutMs) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
     // The output queue is full: wait for room, but not for ever.
-    if (PollFor(fd_, POLLOUT, timeoutMs) != 1) return false;
+    if (PollFor(fd_, POLLOUT, timeoutMs, stop_) != 1) return false;
   }
   return true;
 }
@@ -196,7 +211,7 @@ long SerialLine::BytesWaiting() {
 
 int SerialLine::WaitReadable(int timeoutMs) {
   if (fd_ < 0) return -1;
-  return PollFor(fd_, POLLIN, timeoutMs < 0 ? 0 : timeoutMs);
+  return PollFor(fd_, POLLIN, timeoutMs < 0 ? 0 : timeoutMs, stop_);
 }
 
 bool SerialLine::SleepWatching(int timeoutMs) {
@@ -207,12 +222,20 @@ bool SerialLine::SleepWatching(int timeoutMs) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
     if (left <= 0) return true;
-    if (PollFor(fd_, 0, static_cast<int>(left)) < 0) return false;
+    if (PollFor(fd_, 0, static_cast<int>(left), stop_) < 0) return false;
   }
 }
 
 bool SerialLine::Drain() {
   if (fd_ < 0) return false;
+  // tcdrain() cannot be interrupted: with a stop flag, wait until the driver's queue is empty
+  // first, so only the last few bytes are left to it.
+  while (stop_) {
+    int queued = 0;
+    if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) break;
+    if (PollFor(fd_, 0, kStopStepMs / 2, stop_) < 0) return false;
+  }
+  if (StopRequested()) return false;
   for (;;) {
     if (tcdrain(fd_) == 0) return true;
     if (errno != EINTR) return false;

@@ -3,6 +3,7 @@
 // Every call is non-blocking underneath and waits only through poll() with a time-out.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -42,6 +43,12 @@ class SerialLine {
   // Drops what waits in the input and/or output queue.
   bool Purge(bool input, bool output);
 
+  // From now on every wait of this line (for room, input, the drain, a sleep) looks at *stop
+  // at least every 20 ms and fails at once when it is true, so another thread can end a job
+  // that waits on a silent machine. Null: waits run their full time.
+  void WatchStop(const std::atomic<bool>* stop) { stop_ = stop; }
+  bool StopRequested() const { return stop_ && stop_->load(); }
+
   // The earliest moment at which every byte written so far can have left the line at its baud
   // rate (start bit, 8 data bits, 2 stop bits). A pseudo-terminal, or a driver that buffers,
   // returns from write() and tcdrain() long before that.
@@ -53,6 +60,7 @@ class SerialLine {
   int fd_ = -1;
   int baud_ = 0;
   Clock::time_point lineFreeAt_{};
+  const std::atomic<bool>* stop_ = nullptr;
 };
 
 // Sets an exact baud rate that termios has no constant for (14400, for one). Lives in its own

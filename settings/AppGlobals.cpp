@@ -1,6 +1,8 @@
 // The program folder and the tool-slot table, which the reader needs from the first file on.
 #include "settings/AppGlobals.h"
 
+#include <mutex>
+
 #include "platform/ProgramFolder.h"
 
 std::string g_currentDir;
@@ -26,3 +28,24 @@ std::atomic<int> g_autoSendMode{0};
 std::atomic<int> g_waitingFiles{0};
 std::atomic<int> g_cycleOutput{0};
 std::atomic<int> g_cycleRepeat{0};
+std::atomic<int> g_jobActive{0};
+
+namespace {
+std::mutex g_passFolderLock;
+std::string g_passFolder;
+}  // namespace
+
+void SetAutoSendPassFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(g_passFolderLock);
+  g_passFolder = folder;
+}
+
+std::string AutoSendPassFolder() {
+  std::lock_guard<std::mutex> lock(g_passFolderLock);
+  return g_passFolder;
+}
+
+std::string UnprintedFolder() {
+  const std::string pass = AutoSendPassFolder();
+  return pass.empty() ? InCurrentDir("unPrintedFile") : JoinPath(pass, "unPrintedFile");
+}

@@ -63,3 +63,10 @@ extern std::atomic<int> g_autoSendMode;  // automatic mode; nothing switches it 
 extern std::atomic<int> g_waitingFiles;  // plot files waiting in the working directory
 extern std::atomic<int> g_cycleOutput;   // cycle output mode on
 extern std::atomic<int> g_cycleRepeat;   // the running cycle job is to be sent again
+extern std::atomic<int> g_jobActive;     // a Print job is being prepared or sent
+// The working directory of the automatic-mode pass that runs; empty while none runs.
+void SetAutoSendPassFolder(const std::string& folder);
+std::string AutoSendPassFolder();
+// "unPrintedFile", where the senders keep what could not be sent: under the working directory
+// while an automatic-mode pass runs, else in the program's folder.
+std::string UnprintedFolder();

@@ -83,7 +83,7 @@ std::string RestFileName(const std::string& jobPath) {
 // Copies the job from offset to its end into "unPrintedFile"; returns the path or "".
 std::string SaveRest(std::FILE* job, long offset, const std::string& jobPath) {
   std::error_code ec;
-  std::filesystem::path folder = InCurrentDir("unPrintedFile");
+  std::filesystem::path folder = UnprintedFolder();
   if (!std::filesystem::is_directory(folder, ec)) std::filesystem::create_directories(folder, ec);
   std::string path = (folder / RestFileName(jobPath)).string();
   std::FILE* out = std::fopen(path.c_str(), "wb");

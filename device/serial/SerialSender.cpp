@@ -3,6 +3,7 @@
 // the waits for a page result start only when the page can have left the wire.
 #include "device/serial/SerialSender.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,9 @@ std::atomic<int> g_cyclePending{0};
 std::atomic<long long> g_serialSentOffset{0};
 
 namespace {
+
+// Set by StopSerialSending; every wait of the line in use looks at it.
+std::atomic<bool> g_serialStop{false};
 
 using Clock = std::chrono::steady_clock;
 
@@ -62,6 +66,21 @@ bool WriteAllTo(int fd, const char* bytes, std::size_t count) {
     count -= static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// The entries of the working directory of the automatic-mode pass, as the pass counts them.
+void CountWaitingFiles() {
+  const std::string folder = AutoSendPassFolder();
+  if (folder.empty()) return;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  int count = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") ++count;
+  }
+  ::closedir(dir);
+  g_waitingFiles = count;
 }
 
 enum class Result { kOk, kCancel, kNoReply, kStopped };
@@ -145,6 +164,7 @@ int Sender::Run() {
   // Signed on the wire: 0x80 and above are no room, like 0.
   const unsigned char room = reply.front();
   if (room == 0 || room >= 0x80) {
+    if (g_serialStop) return 0;
     ViewStatus(6, 10);
     return 0;
   }
@@ -156,6 +176,7 @@ int Sender::Run() {
       case Result::kOk:
         break;
       case Result::kCancel:
+        if (g_serialStop) return 0;
         ViewStatus(6, 16);
         return 0;
       case Result::kStopped:
@@ -170,6 +191,7 @@ int Sender::Run() {
   std::size_t nextEnd = 0;  // index into pageEnds
   std::vector<unsigned char> waiting;
   while (pos < job_.size()) {
+    if (g_serialStop) return 0;
     if (budget_ <= 0) {
       switch (AskRoomAgain()) {
         case Result::kOk:
@@ -196,6 +218,8 @@ int Sender::Run() {
 
     if (nextEnd < pageEnds.size() && pos == pageEnds[nextEnd]) {
       ++nextEnd;
+      // In automatic mode the status line shows how many files still wait in the folder.
+      if (g_autoSendMode) CountWaitingFiles();
       g_printState = kPrintWaiting;
       // The machine does not answer the last page.
       if (pagesLeft > 1) {
@@ -229,7 +253,7 @@ Result Sender::Gate() {
   // switching cycle output off, and a failed port ends it too.
   std::vector<unsigned char> bytes;
   for (;;) {
-    if (!g_cycleOutput) return Result::kStopped;
+    if (!g_cycleOutput || g_serialStop) return Result::kStopped;
     if (!Write(kSerialQuery)) return Result::kNoReply;
     const auto stepEnd = Clock::now() + std::chrono::milliseconds(t_.pollStepMs);
     for (;;) {
@@ -299,6 +323,7 @@ Result Sender::WaitPageResult() {
 }
 
 int Sender::NoReply(int item, const std::string& arg) {
+  if (g_serialStop) return 0;  // stopped for the exit: nothing to tell
   if (g_autoSendMode) {
     g_autoSendMode = 0;
     if (item == 13) item = 12;
@@ -309,6 +334,7 @@ int Sender::NoReply(int item, const std::string& arg) {
 }
 
 int Sender::NoReplyForPage(std::size_t pageBegin, std::size_t pageEnd) {
+  if (g_serialStop) return 0;
   // The page the machine did not answer is kept, and the message names the copy; without a
   // copy the message is the one that names no file.
   const std::string saved = WriteSerialBackup(SerialBackupFolder(), jobPath_,
@@ -323,6 +349,7 @@ int Sender::NoReplyForPage(std::size_t pageBegin, std::size_t pageEnd) {
 }
 
 int Sender::Cancelled(std::size_t resumeAt) {
+  if (g_serialStop) return 0;
   // Bytes still queued for the machine are of no use to it now.
   line_.Purge(false, true);
   if (!g_autoSendMode) {
@@ -339,7 +366,7 @@ int Sender::Cancelled(std::size_t resumeAt) {
   if (from > 0 && !pageEndAt(from)) {
     while (from < job_.size() && !pageEndAt(from)) ++from;
   }
-  const std::string folder = InCurrentDir("unPrintedFile");
+  const std::string folder = UnprintedFolder();
   std::string saved;
   if (EnsureFolder(folder))
     saved = WriteSerialBackup(folder, jobPath_, job_.data() + from, job_.size() - from);
@@ -420,6 +447,14 @@ int SendFileBySerial(SerialPortRecord& port, std::FILE* job, const std::string& 
     ViewStatus(6, 2);
     return 0;
   }
+  if (g_serialStop) return 0;
+  port.line.WatchStop(&g_serialStop);
   Sender sender(port, jobPath, std::move(bytes));
-  return sender.Run();
+  const int result = sender.Run();
+  port.line.WatchStop(nullptr);
+  return result;
 }
+
+void StopSerialSending() { g_serialStop = true; }
+void ResumeSerialSending() { g_serialStop = false; }
+bool SerialSendingStopped() { return g_serialStop; }

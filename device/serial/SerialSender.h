@@ -44,6 +44,13 @@ void SetSerialTimings(const SerialTimings& timings);
 int SendFileBySerial(SerialPortRecord& port, std::FILE* job, const std::string& jobPath);
 void ResetSerialSentOffset();
 
+// Ends the serial job that runs, and any that starts afterwards, within 100 ms: its waits and
+// its byte loop stop, SendFileBySerial returns 0 and reports nothing. For the program's exit,
+// which must never wait on a silent machine. The stop holds until ResumeSerialSending.
+void StopSerialSending();
+void ResumeSerialSending();
+bool SerialSendingStopped();
+
 // "brelunfileback" in the program's folder: per-page copies of the pages the machine took.
 std::string SerialBackupFolder();
 // The backup name of a job: its name without extension cut to 6 bytes, "_", the local time

@@ -69,6 +69,44 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
   return close(fd) == 0 && written;
 }
 
+namespace {
+
+// Writes `next` to tempName beside `target`, flushed, and renames it over `target` (which need
+// not exist). The copy gets the permission bits `mode` when given, else those of a new file. The
+// folder is flushed too, so the rename survives a power cut. False when a step fails; the
+// temporary file is then removed.
+bool ReplaceThroughTemp(const std::string& target, const std::string& tempName, const std::string& next,
+                        const mode_t* mode) {
+  const std::size_t slash = target.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : target.substr(0, slash);
+  const std::string temp = JoinPath(folder, tempName);
+  if (temp == target) return false;
+
+  // A stale copy from an earlier crash is removed; O_EXCL and O_NOFOLLOW make sure the text goes
+  // into a new file of our own and not through a link planted under that name.
+  unlink(temp.c_str());
+  const int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode ? 0600 : 0666);
+  if (out < 0) return false;
+  bool ok = WriteAll(out, next);
+  ok = ok && (mode == nullptr || fchmod(out, *mode & 07777) == 0);
+  ok = ok && fsync(out) == 0;
+  ok = (close(out) == 0) && ok;
+  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool RewriteFileAtomically(const std::string& path, const std::string& tempName,
                            const std::function<std::string(const std::string&)>& edit) {
   const std::string target = Resolve(path);
@@ -84,31 +122,15 @@ bool RewriteFileAtomically(const std::string& path, const std::string& tempName,
   close(fd);
   if (!readOk) return false;
 
-  const std::string next = edit(old);
+  return ReplaceThroughTemp(target, tempName, edit(old), &st.st_mode);
+}
 
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == 0 ? std::string("/") : target.substr(0, slash);
-  const std::string temp = JoinPath(folder, tempName);
-  if (temp == target) return false;
-
-  // A stale copy from an earlier crash is removed; O_EXCL and O_NOFOLLOW make sure the text goes
-  // into a new file of our own and not through a link planted under that name.
-  unlink(temp.c_str());
-  const int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (out < 0) return false;
-  bool ok = WriteAll(out, next);
-  ok = ok && fchmod(out, st.st_mode & 07777) == 0;
-  ok = ok && fsync(out) == 0;
-  ok = (close(out) == 0) && ok;
-  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    unlink(temp.c_str());
-    return false;
+bool WriteFileAtomically(const std::string& path, const std::string& tempName, const std::string& bytes) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return false;
+    // A new file: nothing to read or keep, only the same crash-safe way in.
+    return ReplaceThroughTemp(path, tempName, bytes, nullptr);
   }
-  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
-  return true;
+  return RewriteFileAtomically(path, tempName, [&bytes](const std::string&) { return bytes; });
 }

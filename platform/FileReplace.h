@@ -20,3 +20,8 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes);
 // step fails; the original file is then unchanged and the temporary file removed.
 bool RewriteFileAtomically(const std::string& path, const std::string& tempName,
                            const std::function<std::string(const std::string&)>& edit);
+
+// Writes the file at path whole with the same crash-safe replacement: an existing file is
+// replaced as RewriteFileAtomically does; a file that does not exist yet is written new through
+// tempName as well (permissions as a new file gets them), so a failure never leaves part of it.
+bool WriteFileAtomically(const std::string& path, const std::string& tempName, const std::string& bytes);

@@ -46,6 +46,8 @@ bool ReadDeviceList(int& namesCut);
 // The name cut to at most kDeviceNameBytes bytes without splitting a character: UTF-8 when the
 // name is valid UTF-8, else GBK double-byte codes as the Windows program wrote them.
 std::string CutDeviceName(std::string_view name);
+// True when the bytes are valid UTF-8 (names that are not come from GBK lists).
+bool IsValidUtf8(std::string_view bytes);
 
 // "%f" of a unit factor, whatever the process locale: 0.025 gives "0.025000".
 std::string FormatFixed6(double value);

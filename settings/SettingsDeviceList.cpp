@@ -58,7 +58,9 @@ std::size_t Utf8Length(std::string_view s, std::size_t i) {
   return n;
 }
 
-bool IsUtf8(std::string_view s) {
+}  // namespace
+
+bool IsValidUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     const std::size_t n = Utf8Length(s, i);
     if (n == 0) return false;
@@ -67,11 +69,9 @@ bool IsUtf8(std::string_view s) {
   return true;
 }
 
-}  // namespace
-
 std::string CutDeviceName(std::string_view name) {
   if (name.size() <= kDeviceNameBytes) return std::string(name);
-  const bool utf8 = IsUtf8(name);
+  const bool utf8 = IsValidUtf8(name);
   std::size_t end = 0;
   for (std::size_t i = 0; i < name.size();) {
     // GBK: a lead byte 0x81..0xFE takes the byte after it along.

@@ -28,6 +28,8 @@ class CEditDevice : public QDialog {
   // OK: writes the list; false (the dialog stays open) when the file could not be written.
   bool tryAccept();
   void cancel();
+  // Escape and the window's close box cancel as the Cancel button does.
+  void reject() override { cancel(); }
 
   const DeviceListModel& model() const { return m_model; }
 

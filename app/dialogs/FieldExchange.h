@@ -34,6 +34,9 @@ class FieldExchange {
   bool FromControls() const;
   // The same without storing anything: true when every field reads and lies in its range.
   bool Check() const;
+  // The field the last FromControls() refused (null when it passed), so that a page shown again
+  // after a refused tab change can put the focus back on it.
+  QLineEdit* LastRefused() const { return refused_; }
 
  private:
   struct Entry {
@@ -44,6 +47,7 @@ class FieldExchange {
   };
   bool Run(bool store) const;
   std::vector<Entry> entries_;
+  mutable QPointer<QLineEdit> refused_;
 };
 
 // Shows the prompt of a refused field through the prompter and puts the focus back on it, with

@@ -69,14 +69,18 @@ CUnitCheck::CUnitCheck(QWidget* parent, float factorX, float factorY, const Cali
   m_adjustedY = new QLineEdit;
   m_adjustedX->setMaxLength(10);
   m_adjustedY->setMaxLength(10);
-  adjustedForm->addRow(UIText(14, 3), m_adjustedX);
-  adjustedForm->addRow(UIText(14, 4), m_adjustedY);
+  const auto inMm = [](QLineEdit* field) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(field);
+    row->addWidget(new QLabel("mm"));
+    return row;
+  };
+  adjustedForm->addRow(UIText(14, 3), inMm(m_adjustedX));
+  adjustedForm->addRow(UIText(14, 4), inMm(m_adjustedY));
   m_view = new QPushButton(UIText(14, 10));
   m_result = ValueLabel(QString());
-  auto* viewRow = new QHBoxLayout;
-  viewRow->addWidget(m_view);
-  viewRow->addWidget(m_result, 1);
-  adjustedForm->addRow(viewRow);
+  m_result->setMinimumWidth(180);
+  adjustedForm->addRow(m_view, m_result);
 
   auto* adjust = new QGroupBox(UIText(14, 2));
   auto* adjustLayout = new QHBoxLayout(adjust);
@@ -133,7 +137,7 @@ bool CUnitCheck::readFactors() {
 
 bool CUnitCheck::showFactors() {
   if (!readFactors()) return false;
-  m_result->setText("X " + Factor(m_factorX) + "   Y " + Factor(m_factorY));
+  m_result->setText("X " + Factor(m_factorX) + "  Y " + Factor(m_factorY));
   return true;
 }
 

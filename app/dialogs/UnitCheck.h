@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLineEdit>
 
 #include "app/UnitCalibration.h"
 #include "app/dialogs/FieldExchange.h"

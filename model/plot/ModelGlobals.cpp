@@ -3,3 +3,5 @@
 
 // 1500 mm, the working length of the default machine.
 std::atomic<int> g_pageWidth{60000};
+// 1200 mm, the working width of the default machine.
+std::atomic<int> g_pageHeight{48000};

@@ -7,3 +7,5 @@
 
 // Page width in plotter units (the machine's length).
 extern std::atomic<int> g_pageWidth;
+// Page height in plotter units (the machine's width).
+extern std::atomic<int> g_pageHeight;

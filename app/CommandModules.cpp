@@ -1,0 +1,7 @@
+// The list of command modules. Each module adds its one line here (and its declaration in its
+// own header), in no particular order after the frame's own.
+#include "app/CommandModules.h"
+
+void RegisterCommandModules(CommandContext& context) {
+  RegisterFrameCommands(context);
+}

@@ -3,6 +3,7 @@
 // A job opened from a DXF drawing is saved as a plot file beside it, never over the drawing.
 #include "app/FileCommands.h"
 
+#include "app/PlotJob.h"
 #include "app/Prompter.h"
 #include "model/document/Document.h"
 #include "model/pages/PageGlobals.h"
@@ -37,21 +38,8 @@ std::string WithPltExtension(const std::string& path) {
 
 }  // namespace
 
-const std::vector<FileFilter>& OpenFileFilters() {
-  static const std::vector<FileFilter> filters = {
-      {"HPGL Files (*.plt;*.hpg;*.HP2)", {"*.plt", "*.PLT", "*.hpg", "*.HPG", "*.hp2", "*.HP2"}},
-      {"AUTOCAD Files (*.dxf)", {"*.dxf", "*.DXF"}},
-      {"All Files (*.*)", {"*"}},
-  };
-  return filters;
-}
-
-std::string BaseNameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
+const char kOpenFileFilter[] =
+    "HPGL Files (*.plt;*.hpg;*.HP2)|*.plt; *.hpg;*.HP2|AUTOCAD Files (*.dxf)|*.dxf|All Files (*.*)|*.*||";
 
 bool HasPltExtension(const std::string& path) { return EndsWithNoCase(path, ".plt"); }
 
@@ -79,7 +67,7 @@ bool FileCommands::FileSave() {
   if (!doc.CanSave()) return false;
   if (!HasDxfExtension(doc.GetPathName())) return SaveTo(doc.GetPathName());
   std::string path;
-  const std::string offered = FolderOf(doc.GetPathName()) + BaseNameOf(doc.GetPathName()) + ".plt";
+  const std::string offered = FolderOf(doc.GetPathName()) + OutputBaseName(doc.GetPathName()) + ".plt";
   if (!host_.AskSavePath("Save PLT File", "PLT Files(*.plt)|", offered, path) || path.empty()) return false;
   return SaveTo(WithPltExtension(path));
 }
@@ -120,7 +108,7 @@ void FileCommands::FileOpen() {
   }
   if (AskSave() == Answer::Cancel) return;
   std::string path;
-  if (!host_.AskOpenPath(path) || path.empty()) return;
+  if (!host_.AskOpenPath(kOpenFileFilter, path) || path.empty()) return;
   // From here the old job is gone, whether the new file opens or not.
   ForgetEdits();
   host_.OpenPlotFile(path);
@@ -137,7 +125,7 @@ bool FileCommands::SavePrintedFile() {
   CBrelunsoft1Doc& doc = host_.Document();
   if (!doc.CanSave() || g_printState != kPrintIdle) return false;
   std::string path;
-  if (!host_.AskSavePath("Save Printed File", "PLT Files(*.plt)|", BaseNameOf(doc.GetPathName()) + ".plt", path) ||
+  if (!host_.AskSavePath("Save Printed File", "PLT Files(*.plt)|", OutputBaseName(doc.GetPathName()) + ".plt", path) ||
       path.empty())
     return false;
   path = WithPltExtension(path);
@@ -147,7 +135,7 @@ bool FileCommands::SavePrintedFile() {
   PrepareOutputCopy(file, working);
   PageWriterOptions options = PageWriterOptions::FromProgram();
   // The page files are named after the file they belong to.
-  options.baseName = BaseNameOf(path);
+  options.baseName = OutputBaseName(path);
   const int pagesBefore = g_pagesToSend;
   const bool written = WritePages(file, path, &working, true, false, options);
   // The sender's count belongs to the job being printed, not to this copy.

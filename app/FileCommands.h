@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 class CBrelunsoft1Doc;
 
@@ -21,8 +20,8 @@ class FileCommandHost {
   virtual bool AutoTimerRunning() const = 0;
   virtual void StopAutoTimer() = 0;
   virtual void StartAutoTimer(int intervalMs) = 0;
-  // The open-file dialog with the filters of OpenFileFilters(); false when cancelled.
-  virtual bool AskOpenPath(std::string& path) = 0;
+  // The open-file dialog with the filter; false when cancelled.
+  virtual bool AskOpenPath(const std::string& filter, std::string& path) = 0;
   // A save dialog; `defaultName` may hold a folder. False when cancelled.
   virtual bool AskSavePath(const std::string& title, const std::string& filter, const std::string& defaultName,
                            std::string& path) = 0;
@@ -35,17 +34,9 @@ class FileCommandHost {
   virtual void SetTitle(const std::string& title) = 0;
 };
 
-// One entry of the open-file dialog: its shown name and the globs it matches. Names on Linux
-// are case-sensitive, so each extension comes in both cases.
-struct FileFilter {
-  std::string name;
-  std::vector<std::string> globs;
-};
-const std::vector<FileFilter>& OpenFileFilters();
-
-// The file name's text before its last point, after the last '/'; a name without a point is
-// taken whole ("/a.b/part.plt" gives "part", "/x/y.v2.plt" gives "y.v2").
-std::string BaseNameOf(const std::string& path);
+// The open-file dialog's filter, in the program's "Name|globs|...||" form (app/FileFilters.h
+// makes the Qt filter, each glob in both cases, "*.*" matching every name).
+extern const char kOpenFileFilter[];
 
 class FileCommands {
  public:

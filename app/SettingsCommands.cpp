@@ -3,7 +3,14 @@
 // listening socket and joins), so the port can be bound again at once.
 #include "app/SettingsCommands.h"
 
+#include "app/MenuTables.h"
+#include "app/PlotJob.h"
 #include "device/net/NetDevice.h"
+#include "model/document/DocGlobals.h"
+#include "model/document/Document.h"
+#include "model/plot/ModelGlobals.h"
+#include "settings/Messages.h"
+#include "settings/TextTable.h"
 #include "settings/AppGlobals.h"
 #include "settings/Settings.h"
 
@@ -14,32 +21,34 @@ JobState CurrentJobState(bool plotLoaded) {
 CommandState JobCommandState(int id, const JobState& s) {
   const bool idle = !s.sending;
   switch (id) {
-    case kCmdFileOpen:
-    case kCmdFileClose:
-    case kCmdFilePrint:
-    case kCmdSetPara:
-    case kCmdUnitCalibration:
-    case kCmdTrajectoryEnglish:
-    case kCmdTrajectoryChinese:
+    case cmd::kFileOpen:
+    case cmd::kFileClose:
+    case cmd::kFilePrint:
+    case cmd::kSetPara:
+    case cmd::kUnitCalibration:
+    case cmd::kTrajectoryEnglish:
+    case cmd::kTrajectoryChinese:
       return {idle, false};
-    case kCmdFileSave:
-    case kCmdFileSaveAs:
+    case cmd::kFileSave:
+    case cmd::kFileSavePlt:
       return {s.plotLoaded, false};
-    case kCmdSavePrintedFile:
+    case cmd::kFileSavePrinted:
       return {s.plotLoaded && idle, false};
-    case kCmdToolSlots:
+    case cmd::kToolSlots:
       return {!s.plotLoaded && idle, false};
-    case kCmdCuttingMachine:
+    case cmd::kMachineCutting:
       return {!s.plotLoaded && idle, s.deviceType == 0};
-    case kCmdTemplateMachine:
+    case cmd::kMachineTemplate:
       return {!s.plotLoaded && idle, s.deviceType != 0};
-    case kCmdOutputCycle:
-    case kCmdOutputNormal:
+    case cmd::kOutputCircle:
+    case cmd::kOutputNormal:
       return {true, false};
     default:
       return {false, false};
   }
 }
+
+bool JobGateAllows(int id) { return !(id == cmd::kFilePrint && g_printState != kPrintIdle); }
 
 int BaudRateFromCode(int code) {
   switch (code) {
@@ -91,4 +100,18 @@ void RestartChangedListeners(const ListenerConfig& before, const ListenerConfig&
     control.Stop(port);
     if (enabled[port]) control.Start(port);
   }
+}
+
+bool ApplyPageSize(const ViewSettings& view, CBrelunsoft1Doc& doc) {
+  int width = 0, height = 0;
+  GetPageSize(view, width, height);
+  if (width == g_pageWidth && height == g_pageHeight) return false;
+  g_pageWidth = width;
+  g_pageHeight = height;
+  if (doc.m_fileLoaded) {
+    g_hasCrossPageLines = doc.UpdateModelExtents() ? 1 : 0;
+    if (g_hasCrossPageLines && g_spType == 0)
+      ShowMessageText(8, 2, FormatText(GetUIText(8, 2), doc.GetPathName()));
+  }
+  return true;
 }

@@ -5,24 +5,8 @@
 
 #include "app/CommandRegistry.h"
 
-// Command ids of the menus, tool bar and keys.
-enum CommandId : int {
-  kCmdFileOpen = 57601,
-  kCmdFileClose = 57602,
-  kCmdFileSave = 57603,
-  kCmdFileSaveAs = 57604,
-  kCmdFilePrint = 57607,
-  kCmdSavePrintedFile = 32803,
-  kCmdSetPara = 32772,
-  kCmdToolSlots = 32807,
-  kCmdUnitCalibration = 32797,
-  kCmdCuttingMachine = 32849,
-  kCmdTemplateMachine = 32850,
-  kCmdTrajectoryEnglish = 241,
-  kCmdTrajectoryChinese = 239,
-  kCmdOutputCycle = 32923,
-  kCmdOutputNormal = 32924,
-};
+class CBrelunsoft1Doc;
+struct ViewSettings;
 
 // What the enable rules look at.
 struct JobState {
@@ -32,11 +16,14 @@ struct JobState {
 };
 JobState CurrentJobState(bool plotLoaded);
 
-// The enabled and checked state of the file, print and settings commands above. Saving needs a
+// The enabled and checked state of the file commands, Print, the settings commands and the
+// output commands (ids of app/MenuTables.h). Saving needs a
 // file; Print stays enabled without one (it says why it cannot print); what changes the job or
 // the settings waits while a job is sent; the output commands stay enabled, so cycle output can
-// be switched off during a job. Ids not in the list above are reported disabled.
+// be switched off during a job. Other ids are reported disabled.
 CommandState JobCommandState(int id, const JobState& state);
+// Print is greyed while a job is sent, whichever module defines it (a CommandRegistry gate).
+bool JobGateAllows(int id);
 
 // ---- Set Para ----
 // Serial speed list index (0..5: "115200", "57600", "14400", "19200", "9600", "4800") to bits
@@ -68,3 +55,8 @@ ListenerControl& DeviceListeners();
 // serial stops both listeners. With network output, a port whose switch, number or the output
 // type changed is stopped, then started again when it is now enabled.
 void RestartChangedListeners(const ListenerConfig& before, const ListenerConfig& after, ListenerControl& control);
+
+// After Set Para: g_pageWidth and g_pageHeight from the settings now in force. With a plot
+// loaded and the size changed, the page count and the cross-page check run again as the open
+// runs them ((8,2) with coordinate segmentation). True when the size changed.
+bool ApplyPageSize(const ViewSettings& view, CBrelunsoft1Doc& doc);

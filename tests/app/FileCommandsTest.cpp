@@ -3,6 +3,9 @@
 // sending, the automatic-mode branch, Save Printed File and the base name.
 #include "app/FileCommands.h"
 
+#include "app/FileFilters.h"
+#include "app/PlotJob.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,8 +43,9 @@ class FakeHost : public FileCommandHost {
     timerRunning = true;
     timerStarts.push_back(ms);
   }
-  bool AskOpenPath(std::string& path) override {
+  bool AskOpenPath(const std::string& filter, std::string& path) override {
     ++openDialogs;
+    openFilter = filter;
     if (!openAnswer) return false;
     path = *openAnswer;
     return true;
@@ -53,23 +57,16 @@ class FakeHost : public FileCommandHost {
     path = *saveAnswer;
     return true;
   }
-  // As the application's OpenPlotFile: the title and base name change only on success.
+  // The application's own open and closed state.
   bool OpenPlotFile(const std::string& path) override {
     opened.push_back(path);
-    if (doc->OnOpenDocument(path)) {
-      title = path;
-      g_outputBaseName = BaseNameOf(path);
-      return true;
-    }
-    CloseJob();
-    return false;
+    return OpenPlotJob(*doc, viewList, settings, nullptr, path);
   }
   void CloseJob() override {
     ++closed;
-    Reset();
-    title = GetUIText(5, 0);
+    ClearJob(*doc, viewList);
   }
-  void SetTitle(const std::string& t) override { title = t; }
+  void SetTitle(const std::string& t) override { g_title = t; }
 
   std::unique_ptr<CBrelunsoft1Doc> doc;
   bool edited = false;
@@ -77,10 +74,12 @@ class FakeHost : public FileCommandHost {
   std::vector<int> timerStarts;
   std::optional<std::string> openAnswer, saveAnswer;
   int openDialogs = 0;
+  std::string openFilter;
   std::vector<std::string> saveAsked;
   std::vector<std::string> opened;
   int closed = 0;
-  std::string title;
+  PatternList viewList;
+  ViewSettings settings;
 };
 
 class FileCommandsTest : public ::testing::Test {
@@ -99,8 +98,14 @@ class FileCommandsTest : public ::testing::Test {
   }
   void TearDown() override {
     g_currentDir = savedDir_;
+    g_deviceLengthUnits = savedLength_;
     g_printState = kPrintIdle;
     g_outputBaseName.clear();
+  }
+  // A machine of this working length selected.
+  void UsePageWidth(int units) {
+    host.settings.m_outputDevice = 0;
+    g_deviceLengthUnits = units;
   }
   // Opens the square as the loaded job.
   void Load(const std::string& name = "job.plt", const std::string& bytes = kSquare) {
@@ -115,6 +120,7 @@ class FileCommandsTest : public ::testing::Test {
   FakePrompter prompter;
   RecordingMessages messages;
   std::string savedDir_;
+  int savedLength_ = g_deviceLengthUnits;
 };
 
 TEST(BaseName, IsTheNameBeforeItsLastPoint) {
@@ -125,17 +131,13 @@ TEST(BaseName, IsTheNameBeforeItsLastPoint) {
       {"/a.b/part.plt", "part"}, {"/x/y.v2.plt", "y.v2"}, {"/x/noext", "noext"},
       {"/x.y/noext", "noext"},  {"plain.PLT", "plain"},  {"/x/.hidden", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(BaseNameOf(c.path), c.base) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(OutputBaseName(c.path), c.base) << c.path;
 }
 
-TEST(OpenFilters, KeepTheirNamesAndMatchBothCases) {
-  const auto& filters = OpenFileFilters();
-  ASSERT_EQ(filters.size(), 3u);
-  EXPECT_EQ(filters[0].name, "HPGL Files (*.plt;*.hpg;*.HP2)");
-  EXPECT_EQ(filters[0].globs, (std::vector<std::string>{"*.plt", "*.PLT", "*.hpg", "*.HPG", "*.hp2", "*.HP2"}));
-  EXPECT_EQ(filters[1].globs, (std::vector<std::string>{"*.dxf", "*.DXF"}));
-  EXPECT_EQ(filters[2].name, "All Files (*.*)");
-  EXPECT_EQ(filters[2].globs, (std::vector<std::string>{"*"}));
+TEST(OpenFilter, KeepsItsNamesAndMatchesBothCases) {
+  EXPECT_EQ(QtFileFilter(kOpenFileFilter),
+            "HPGL Files (*.plt;*.hpg;*.HP2) (*.plt *.PLT *.hpg *.HPG *.HP2 *.hp2);;AUTOCAD Files (*.dxf) (*.dxf "
+            "*.DXF);;All Files (*.*) (*)");
 }
 
 // modified x edited x answer x command x file-dialog result.
@@ -173,9 +175,9 @@ TEST_F(FileCommandsTest, SaveQuestionTable) {
             EXPECT_EQ(host.openDialogs > 0, command == Command::Open && goesOn);
             EXPECT_EQ(host.opened.size(), replaced ? 1u : 0u);
             EXPECT_EQ(host.closed - closedBefore, closed ? 1 : 0);
-            if (replaced) EXPECT_EQ(host.title, folder.File("next.plt"));
-            else if (closed) EXPECT_EQ(host.title, GetUIText(5, 0));
-            else EXPECT_EQ(host.title, folder.File("job.plt"));
+            if (replaced) EXPECT_EQ(g_title, folder.File("next.plt"));
+            else if (closed) EXPECT_EQ(g_title, GetUIText(5, 0));
+            else EXPECT_EQ(g_title, folder.File("job.plt"));
             EXPECT_EQ(host.doc->GetPlotFile().m_patterns.empty(), closed);
             // The edits go only with the job: saved, replaced or closed.
             const bool forgotten = saved || replaced || closed;
@@ -224,7 +226,7 @@ TEST_F(FileCommandsTest, DxfJobIsSavedAsANewPlotFileBesideTheDrawing) {
   host.saveAnswer = folder.File("missing-folder/drawing.plt");
   EXPECT_FALSE(commands.ConfirmDiscard());
   EXPECT_TRUE(host.edited);
-  EXPECT_EQ(host.title, folder.File("drawing.dxf"));
+  EXPECT_EQ(g_title, folder.File("drawing.dxf"));
   EXPECT_EQ(host.doc->GetPathName(), folder.File("drawing.dxf"));
 
   // Yes with a name: the job goes to the new plot file, the drawing stays byte for byte.
@@ -235,7 +237,7 @@ TEST_F(FileCommandsTest, DxfJobIsSavedAsANewPlotFileBesideTheDrawing) {
   const std::string written = folder.Read("drawing.plt");
   EXPECT_NE(written.find("PD"), std::string::npos);
   EXPECT_EQ(host.doc->GetPathName(), folder.File("drawing.plt"));
-  EXPECT_EQ(host.title, folder.File("drawing.plt"));
+  EXPECT_EQ(g_title, folder.File("drawing.plt"));
   EXPECT_FALSE(host.edited);
 
   // A later Save writes the new plot file without asking.
@@ -263,7 +265,7 @@ TEST_F(FileCommandsTest, FailedOpenShowsTheClosedStateAndKeepsTheBaseName) {
   host.openAnswer = folder.File("absent.plt");
   commands.FileOpen();
   EXPECT_EQ(host.opened.size(), 1u);
-  EXPECT_EQ(host.title, GetUIText(5, 0));
+  EXPECT_EQ(g_title, GetUIText(5, 0));
   EXPECT_FALSE(host.doc->CanSave());
   EXPECT_TRUE(host.doc->GetPlotFile().m_patterns.empty());
   EXPECT_EQ(g_outputBaseName, "job");
@@ -292,12 +294,13 @@ TEST_F(FileCommandsTest, AutomaticModeBranch) {
   EXPECT_EQ(host.timerStarts.size(), 1u);
   EXPECT_EQ(g_autoSendMode, 0);
   EXPECT_EQ(host.opened, std::vector<std::string>{folder.File("x.plt")});
+  EXPECT_EQ(host.openFilter, kOpenFileFilter);
   g_autoSendMode = 0;
 }
 
 TEST_F(FileCommandsTest, SavePrintedFileWritesTheJobWithItsPagesAndCancelWritesNothing) {
   // Three pages of 1000 units.
-  g_pageWidth = 1000;
+  UsePageWidth(1000);
   Load("wide.plt", "IN;SP1;PU0,0;PD2900,0,2900,300,0,300,0,0;PU;\n");
   ASSERT_EQ(g_pageCount, 3);
   g_pagesToSend = 7;
@@ -331,7 +334,7 @@ TEST_F(FileCommandsTest, SavePrintedFileWritesTheJobWithItsPagesAndCancelWritesN
 }
 
 TEST_F(FileCommandsTest, SavePrintedFileRefusesAHundredPages) {
-  g_pageWidth = 10;
+  UsePageWidth(10);
   Load("long.plt", "IN;SP1;PU0,0;PD995,0,995,5,0,5,0,0;PU;\n");
   ASSERT_EQ(g_pageCount, 100);
   host.saveAnswer = folder.File("many.plt");

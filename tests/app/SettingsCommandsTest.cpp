@@ -8,13 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "app/MenuTables.h"
 #include "app/ToolSlots.h"
 #include "app/UnitCalibration.h"
+#include "model/document/Document.h"
+#include "model/pages/PageGlobals.h"
+#include "model/plot/ModelGlobals.h"
 #include "settings/AppGlobals.h"
 #include "settings/ParaFile.h"
 #include "settings/Settings.h"
 #include "settings/TextTable.h"
 #include "tests/app/FakePrompter.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -92,13 +97,13 @@ TEST(CommandStateTable, FileLoadedAndSending) {
     bool emptyIdle, loadedIdle, emptySending, loadedSending;
   };
   const Row rows[] = {
-      {kCmdFileOpen, true, true, false, false},        {kCmdFileClose, true, true, false, false},
-      {kCmdFileSave, false, true, false, true},        {kCmdFileSaveAs, false, true, false, true},
-      {kCmdSavePrintedFile, false, true, false, false}, {kCmdFilePrint, true, true, false, false},
-      {kCmdSetPara, true, true, false, false},         {kCmdToolSlots, true, false, false, false},
-      {kCmdCuttingMachine, true, false, false, false}, {kCmdTemplateMachine, true, false, false, false},
-      {kCmdUnitCalibration, true, true, false, false}, {kCmdTrajectoryEnglish, true, true, false, false},
-      {kCmdOutputCycle, true, true, true, true},       {kCmdOutputNormal, true, true, true, true},
+      {cmd::kFileOpen, true, true, false, false},        {cmd::kFileClose, true, true, false, false},
+      {cmd::kFileSave, false, true, false, true},        {cmd::kFileSavePlt, false, true, false, true},
+      {cmd::kFileSavePrinted, false, true, false, false}, {cmd::kFilePrint, true, true, false, false},
+      {cmd::kSetPara, true, true, false, false},         {cmd::kToolSlots, true, false, false, false},
+      {cmd::kMachineCutting, true, false, false, false}, {cmd::kMachineTemplate, true, false, false, false},
+      {cmd::kUnitCalibration, true, true, false, false}, {cmd::kTrajectoryEnglish, true, true, false, false},
+      {cmd::kOutputCircle, true, true, true, true},       {cmd::kOutputNormal, true, true, true, true},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(JobCommandState(r.id, {false, false, 0}).enabled, r.emptyIdle) << r.id;
@@ -106,10 +111,10 @@ TEST(CommandStateTable, FileLoadedAndSending) {
     EXPECT_EQ(JobCommandState(r.id, {false, true, 0}).enabled, r.emptySending) << r.id;
     EXPECT_EQ(JobCommandState(r.id, {true, true, 0}).enabled, r.loadedSending) << r.id;
   }
-  EXPECT_TRUE(JobCommandState(kCmdCuttingMachine, {false, false, 0}).checked);
-  EXPECT_FALSE(JobCommandState(kCmdTemplateMachine, {false, false, 0}).checked);
-  EXPECT_FALSE(JobCommandState(kCmdCuttingMachine, {true, false, 1}).checked);
-  EXPECT_TRUE(JobCommandState(kCmdTemplateMachine, {true, false, 2}).checked);
+  EXPECT_TRUE(JobCommandState(cmd::kMachineCutting, {false, false, 0}).checked);
+  EXPECT_FALSE(JobCommandState(cmd::kMachineTemplate, {false, false, 0}).checked);
+  EXPECT_FALSE(JobCommandState(cmd::kMachineCutting, {true, false, 1}).checked);
+  EXPECT_TRUE(JobCommandState(cmd::kMachineTemplate, {true, false, 2}).checked);
 }
 
 TEST_F(SlotsTest, CuttingTurnsDeepCutIntoDrawInMemoryAndInPara) {
@@ -200,6 +205,57 @@ TEST(UnitCalibration, FactorsFromSizesAndTheRange) {
   const CalibrationArea flat = CalibrationAreaFor(true, 40000, 0, 60000, 48000);
   EXPECT_EQ(flat.unitsX, 40000);
   EXPECT_EQ(flat.unitsY, 48000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageSizeAfterSetPara, AnotherMachineGivesTheNewPageWidthAndPageCount) {
+  TempFolder folder;
+  RecordingMessages messages;
+  const std::string savedDir = g_currentDir;
+  const int savedLength = g_deviceLengthUnits, savedWidth = g_deviceWidthUnits;
+  g_currentDir = folder.path();
+  g_visionFlag = 0;
+  g_spType = 0;
+  ViewSettings view;
+  view.m_outputDevice = -1;
+  CBrelunsoft1Doc doc;
+  doc.m_openDelay = std::chrono::milliseconds(0);
+  folder.Write("wide.plt", "IN;SP1;PU0,0;PD2900,0,2900,300,0,300,0,0;PU;\n");
+  g_pageWidth = 60000;
+  g_pageHeight = 48000;
+  ASSERT_TRUE(doc.OnOpenDocument(folder.File("wide.plt")));
+  EXPECT_EQ(g_pageCount, 1);
+  EXPECT_FALSE(ApplyPageSize(view, doc));  // the same machine: nothing runs again
+  EXPECT_TRUE(messages.shown.empty());
+
+  view.m_outputDevice = 0;
+  g_deviceLengthUnits = 1000;
+  g_deviceWidthUnits = 800;
+  EXPECT_TRUE(ApplyPageSize(view, doc));
+  EXPECT_EQ(g_pageWidth, 1000);
+  EXPECT_EQ(g_pageHeight, 800);
+  EXPECT_EQ(g_pageCount, 3);
+  EXPECT_EQ(g_pagesToSend, 3);
+  // The outline crosses the new page borders: told as the open tells it.
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0], std::make_pair(8, 2));
+  EXPECT_NE(messages.texts[0].find(folder.File("wide.plt")), std::string::npos);
+
+  // Without a plot only the size changes.
+  CBrelunsoft1Doc empty;
+  view.m_outputDevice = -1;
+  EXPECT_TRUE(ApplyPageSize(view, empty));
+  EXPECT_EQ(g_pageWidth, 60000);
+  EXPECT_EQ(g_pageCount, 3);
+  EXPECT_EQ(messages.shown.size(), 1u);
+
+  g_currentDir = savedDir;
+  g_deviceLengthUnits = savedLength;
+  g_deviceWidthUnits = savedWidth;
+  g_spType = 0;
 }
 
 }  // namespace

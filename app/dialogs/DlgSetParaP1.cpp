@@ -46,8 +46,10 @@ CDlgSetParaP1::CDlgSetParaP1(QWidget* parent, ParaSheetValues& values) : ParaPag
   auto* sizeBox = Named(new QGroupBox(UIText(1, 3), this), 1070);
   m_length = Named(new QLineEdit(sizeBox), 1010);
   m_width = Named(new QLineEdit(sizeBox), 1011);
-  m_length->setReadOnly(true);
-  m_width->setReadOnly(true);
+  for (QLineEdit* field : {m_length, m_width}) {
+    field->setReadOnly(true);
+    field->setMaximumWidth(140);
+  }
   auto* sizeGrid = new QGridLayout(sizeBox);
   sizeGrid->addWidget(Named(new QLabel(UIText(1, 5), sizeBox), 1072), 0, 0);
   sizeGrid->addWidget(m_length, 0, 1);
@@ -57,7 +59,8 @@ CDlgSetParaP1::CDlgSetParaP1(QWidget* parent, ParaSheetValues& values) : ParaPag
   sizeGrid->addWidget(new QLabel(QStringLiteral("mm"), sizeBox), 1, 2);
   auto* note = Named(new QLabel(UIText(1, 7), sizeBox), 1074);
   note->setWordWrap(true);
-  sizeGrid->addWidget(note, 2, 0, 1, 3);
+  sizeGrid->addWidget(note, 2, 0, 1, 4);
+  sizeGrid->setColumnStretch(3, 1);
 
   // Page split and half cuts.
   auto* splitBox = Named(new QGroupBox(UIText(1, 4), this), 1071);

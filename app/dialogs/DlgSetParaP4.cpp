@@ -88,7 +88,7 @@ CDlgSetParaP4::CDlgSetParaP4(QWidget* parent, ParaSheetValues& values) : ParaPag
   auto* layout = new QGridLayout(this);
   layout->addWidget(orderBox, 0, 0);
   layout->addWidget(combineBox, 0, 1);
-  layout->addWidget(closeBox, 1, 0);
+  layout->addWidget(closeBox, 1, 0, Qt::AlignTop);
   layout->addWidget(knifeBox, 1, 1);
   layout->setRowStretch(2, 1);
   layout->setColumnStretch(0, 1);

@@ -5,13 +5,12 @@
 // stored, it and the ones after it keep their values. A page that fails keeps the operator on it.
 #pragma once
 
+#include <QLineEdit>
 #include <QPointer>
 #include <functional>
 #include <vector>
 
 #include "app/dialogs/FieldChecks.h"
-
-class QLineEdit;
 
 class FieldExchange {
  public:

@@ -7,13 +7,11 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "app/dialogs/ParaPages.h"
 #include "app/dialogs/ParaSheetValues.h"
 
 class QPushButton;
 class QTabWidget;
-class CDlgSetParaP1;
-class CDlgSetParaP2;
-class CDlgSetParaP4;
 
 // Runs the sheet modally on the values; true when it was closed with OK, and then the values
 // hold what the operator set. With Cancel the values are left as they were (the settings that

@@ -60,6 +60,7 @@ CSetParaWnd::CSetParaWnd(QWidget* parent, const ParaSheetValues& values) : QDial
   layout->addWidget(m_tabs, 1);
   layout->addLayout(buttons);
 
+  setMinimumWidth(540);
   makePage(0);
   connect(m_tabs, &QTabWidget::currentChanged, this, &CSetParaWnd::onTabChanged);
   connect(m_ok, &QPushButton::clicked, this, [this] { tryAccept(); });

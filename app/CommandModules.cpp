@@ -1,7 +1,11 @@
 // The list of command modules. Each module adds its one line here (and its declaration in its
 // own header), in no particular order after the frame's own.
 #include "app/CommandModules.h"
+#include "app/FileCommandsModule.h"
+#include "app/SettingsCommandsModule.h"
 
 void RegisterCommandModules(CommandContext& context) {
   RegisterFrameCommands(context);
+  RegisterFileCommands(context);
+  RegisterSettingsCommands(context);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/MenuTables.h"
+#include "app/PrintSettings.h"
 #include "app/ToolSlots.h"
 #include "app/UnitCalibration.h"
 #include "model/document/Document.h"
@@ -54,7 +55,11 @@ class SlotsTest : public ::testing::Test {
 
 TEST(SpeedCodes, MainAndWirelessRates) {
   const int main[] = {115200, 57600, 14400, 19200, 9600, 4800, 115200};
-  for (int code = 0; code <= 6; ++code) EXPECT_EQ(BaudRateFromCode(code), main[code]) << code;
+  for (int code = 0; code <= 6; ++code) {
+    EXPECT_EQ(BaudRateFromCode(code), main[code]) << code;
+    // And back: the sheet shows each rate at its own entry (0 and 6 both give 115200, entry 0).
+    EXPECT_EQ(BaudRateCode(main[code]), code == 6 ? 0 : code) << code;
+  }
   EXPECT_EQ(BaudRateFromCode(-1), 115200);
   EXPECT_EQ(WirelessBaudFromCode(0), 4800);
   EXPECT_EQ(WirelessBaudFromCode(1), 9600);

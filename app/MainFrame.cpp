@@ -306,10 +306,14 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
+  if (OpenDroppedFiles(event->mimeData()->urls())) event->acceptProposedAction();
+}
+
+bool CMainFrame::OpenDroppedFiles(const QList<QUrl>& urls) {
   QString last;
-  for (const QUrl& url : event->mimeData()->urls())
+  for (const QUrl& url : urls)
     if (url.isLocalFile()) last = url.toLocalFile();
-  if (last.isEmpty()) return;
-  event->acceptProposedAction();
+  if (last.isEmpty()) return false;
   view_->OpenPlotFile(ToUtf8(last));
+  return true;
 }

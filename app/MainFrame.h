@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QUrl>
 #include <functional>
 #include <map>
 #include <string>
@@ -84,6 +85,9 @@ class CMainFrame : public QMainWindow {
   // The close question: while g_printState is not 0, (10,0) with Yes/No/Cancel (only Yes goes
   // on); then, with a job loaded, the view's ConfirmDiscard(). True when the window may close.
   bool QueryClose();
+  // Files dropped on the window: the last local file of several is opened. False when there
+  // is none.
+  bool OpenDroppedFiles(const QList<QUrl>& urls);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -98,14 +98,15 @@ void Collect(const std::vector<MenuEntry>& entries, std::set<int>& ids) {
   }
 }
 
-std::string WithoutMnemonic(const std::string& text) {
+std::string WithoutMnemonic(std::string text) {
+  // "打开(&O)..." loses its "(&O)" whole.
+  for (std::size_t p; (p = text.find("(&")) != std::string::npos && p + 3 < text.size() && text[p + 3] == ')';)
+    text.erase(p, 4);
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '&' && i + 1 < text.size() && text[i + 1] != '&') continue;
     out += text[i];
   }
-  // "打开(&O)..." keeps no "()" around the removed mnemonic.
-  for (std::size_t p; (p = out.find("()")) != std::string::npos;) out.erase(p, 2);
   while (out.size() > 3 && out.compare(out.size() - 3, 3, "...") == 0) out.resize(out.size() - 3);
   while (!out.empty() && out.front() == ' ') out.erase(out.begin());
   while (!out.empty() && out.back() == ' ') out.pop_back();

@@ -7,6 +7,7 @@
 
 #include "app/FileFilters.h"
 #include "app/Prompter.h"
+#include "app/WorkerMessages.h"
 #include "app/dialogs/DialogSupport.h"
 
 ViewReportSink::ViewReportSink(QObject* context, std::function<void(int, int)> handle)
@@ -28,9 +29,7 @@ void UiMessageSink::ShowMessage(int group, int item, const std::string& text) {
     Prompt(r);
     return;
   }
-  std::lock_guard<std::mutex> hold(lock_);
-  SetPendingMessage(text);
-  ViewStatus(100, 0);
+  ReportMessageFromWorker(text);
 }
 
 void QtDocumentUi::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <functional>
-#include <mutex>
 
 #include "model/document/Document.h"
 #include "settings/Messages.h"
@@ -38,7 +37,6 @@ class UiMessageSink : public MessageSink {
 
  private:
   Qt::HANDLE uiThread_;
-  std::mutex lock_;
 };
 
 // The document's wait cursor and save dialog.

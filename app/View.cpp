@@ -85,7 +85,10 @@ void CBrelunsoft1View::OnInitialUpdate() {
   if (!firstUpdateDone_) {
     firstUpdateDone_ = true;
     // The frame starts in Chinese; an English setting switches it once.
-    if (g_language == 0 && frame_) frame_->SetLanguage(0);
+    if (g_language == 0 && frame_) {
+      frame_->OnApplyLanguage();
+      if (!doc_.m_fileLoaded) g_title = GetUIText(5, 0);
+    }
     // Page scrolling with Ctrl and the arrows, for this window only.
     QWidget* window = frame_ ? static_cast<QWidget*>(frame_) : static_cast<QWidget*>(this);
     const std::pair<int, QPoint> keys[] = {

@@ -16,16 +16,10 @@
 #include "model/plot/ModelGlobals.h"
 #include "settings/ParaFile.h"
 #include "settings/TextTable.h"
+#include "tests/app/FakeListeners.h"
 #include "tests/app/FrameFixture.h"
 
 namespace {
-
-class FakeListeners : public ListenerControl {
- public:
-  void Stop(int port) override { calls.push_back("stop" + std::to_string(port)); }
-  void Start(int port) override { calls.push_back("start" + std::to_string(port)); }
-  std::vector<std::string> calls;
-};
 
 class JobCommandsTest : public FrameTest {
  protected:

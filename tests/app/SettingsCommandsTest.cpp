@@ -19,18 +19,12 @@
 #include "settings/ParaFile.h"
 #include "settings/Settings.h"
 #include "settings/TextTable.h"
+#include "tests/app/FakeListeners.h"
 #include "tests/app/FakePrompter.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-class FakeListeners : public ListenerControl {
- public:
-  void Stop(int port) override { calls.push_back("stop" + std::to_string(port)); }
-  void Start(int port) override { calls.push_back("start" + std::to_string(port)); }
-  std::vector<std::string> calls;
-};
 
 class SlotsTest : public ::testing::Test {
  protected:

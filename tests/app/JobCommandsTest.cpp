@@ -18,6 +18,7 @@
 #include "settings/TextTable.h"
 #include "tests/app/FakeListeners.h"
 #include "tests/app/FrameFixture.h"
+#include "tests/app/ShotSupport.h"
 
 namespace {
 
@@ -238,6 +239,11 @@ TEST_F(JobCommandsTest, TrajectoryCommandsRunTheirLanguagesDialogAndToolSlotsAre
   EXPECT_TRUE(f.RunCommand(cmd::kTrajectoryChinese));
   EXPECT_EQ(languages, (std::vector<int>{0, 1}));
   EXPECT_EQ(f.Action(cmd::kToolSlots)->text(), Utf8(GetUIText(12, 10)));
+  for (QAction* bar : f.menuBar()->actions())
+    if (bar->menu() && bar->menu()->actions().contains(f.Action(cmd::kToolSlots))) {
+      f.RefreshCommandStates();
+      SaveShot(*bar->menu(), "19-settings-menu");
+    }
   f.SetLanguage(1);
   EXPECT_EQ(f.Action(cmd::kToolSlots)->text(), Utf8(GetUIText(12, 10, 1)));
   f.SetLanguage(0);

@@ -170,14 +170,16 @@ TEST_F(FileCommandsTest, SaveQuestionTable) {
             const bool closed = command == Command::Close && goesOn;
 
             ASSERT_EQ(prompter.asked.size(), asked ? 1u : 0u);
-            if (asked) EXPECT_EQ(prompter.asked[0].text, GetUIText(9, 22));
+            if (asked) {
+              EXPECT_EQ(prompter.asked[0].text, GetUIText(9, 22));
+            }
             EXPECT_EQ(folder.Read("job.plt") != kSquare, saved);
             EXPECT_EQ(host.openDialogs > 0, command == Command::Open && goesOn);
             EXPECT_EQ(host.opened.size(), replaced ? 1u : 0u);
             EXPECT_EQ(host.closed - closedBefore, closed ? 1 : 0);
-            if (replaced) EXPECT_EQ(g_title, folder.File("next.plt"));
-            else if (closed) EXPECT_EQ(g_title, GetUIText(5, 0));
-            else EXPECT_EQ(g_title, folder.File("job.plt"));
+            const std::string title =
+                replaced ? folder.File("next.plt") : closed ? GetUIText(5, 0) : folder.File("job.plt");
+            EXPECT_EQ(g_title, title);
             EXPECT_EQ(host.doc->GetPlotFile().m_patterns.empty(), closed);
             // The edits go only with the job: saved, replaced or closed.
             const bool forgotten = saved || replaced || closed;

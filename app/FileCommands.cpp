@@ -31,17 +31,16 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A name the operator typed without the extension still becomes a plot file.
+// A name the operator typed without the extension still becomes a plot file (and a drawing's
+// name never takes its plot).
 std::string WithPltExtension(const std::string& path) {
-  return HasPltExtension(path) ? path : path + ".plt";
+  return EndsWithNoCase(path, ".plt") ? path : path + ".plt";
 }
 
 }  // namespace
 
 const char kOpenFileFilter[] =
     "HPGL Files (*.plt;*.hpg;*.HP2)|*.plt; *.hpg;*.HP2|AUTOCAD Files (*.dxf)|*.dxf|All Files (*.*)|*.*||";
-
-bool HasPltExtension(const std::string& path) { return EndsWithNoCase(path, ".plt"); }
 
 void FileCommands::ForgetEdits() {
   host_.SetViewEdited(false);

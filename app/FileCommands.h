@@ -66,6 +66,3 @@ class FileCommands {
 
   FileCommandHost& host_;
 };
-
-// True when the path's name ends in ".plt", letters in any case.
-bool HasPltExtension(const std::string& path);

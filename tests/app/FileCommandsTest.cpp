@@ -231,6 +231,15 @@ TEST_F(FileCommandsTest, DxfJobIsSavedAsANewPlotFileBesideTheDrawing) {
   EXPECT_EQ(g_title, folder.File("drawing.dxf"));
   EXPECT_EQ(host.doc->GetPathName(), folder.File("drawing.dxf"));
 
+  // The drawing's own name chosen: the plot goes beside it, the drawing is not written.
+  prompter.Script({PromptAnswer::Yes});
+  host.saveAnswer = folder.File("drawing.dxf");
+  EXPECT_TRUE(commands.ConfirmDiscard());
+  EXPECT_EQ(folder.Read("drawing.dxf"), dxf);
+  EXPECT_TRUE(std::filesystem::exists(folder.File("drawing.dxf.plt")));
+  ASSERT_TRUE(host.OpenPlotFile(folder.File("drawing.dxf")));
+  host.edited = true;
+
   // Yes with a name: the job goes to the new plot file, the drawing stays byte for byte.
   prompter.Script({PromptAnswer::Yes});
   host.saveAnswer = folder.File("drawing");  // typed without the extension

@@ -37,7 +37,8 @@ CMainFrame::CMainFrame(CBrelunsoft1Doc& doc, ViewServices services, QWidget* par
   BuildToolBars();
   statusPane_ = new QLabel(QString::fromUtf8("没有打开文件，请打开。"), this);
   statusPane_->setObjectName(QStringLiteral("pane101"));
-  statusBar()->addPermanentWidget(statusPane_, 1);
+  // The message pane is the status bar's own (command tips); pane 101 sits at its right.
+  statusBar()->addPermanentWidget(statusPane_);
 
   // The window starts with the Chinese menu and tool bar; the first initial update switches to
   // English when that is the setting.
@@ -184,6 +185,7 @@ void CMainFrame::ApplyTexts() {
     action->setText(Utf8(text));
     action->setIconText(Utf8(CommandText(id, language)));
     action->setToolTip(Utf8(CommandText(id, language)));
+    action->setStatusTip(Utf8(CommandText(id, language)));
   }
   if (dialogBarLabel_) dialogBarLabel_->setText(Utf8(GetUIText(9, 29)));
   toolBar_->setWindowTitle(language == 1 ? QString::fromUtf8("工具栏") : QStringLiteral("Tool bar"));

@@ -298,6 +298,17 @@ void CBrelunsoft1View::Close() {
 void CBrelunsoft1View::OnWindowShown() {
   if (listenersStarted_ || closed_) return;
   listenersStarted_ = true;
+  StartEnabledListeners();
+}
+
+void CBrelunsoft1View::RestartListeners() {
+  if (closed_) return;
+  services_.stopListeners();
+  listenersStarted_ = true;
+  StartEnabledListeners();
+}
+
+void CBrelunsoft1View::StartEnabledListeners() {
   if (m_settings.m_outputType != kOutputNetwork) return;
   if (g_netPort1Enabled != 0) services_.startListener(1);
   if (g_netPort2Enabled != 0) services_.startListener(2);

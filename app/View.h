@@ -158,6 +158,9 @@ class CBrelunsoft1View : public QAbstractScrollArea {
   // Starts the listeners once the window is shown (output type network, each enabled port).
   void OnWindowShown();
   bool ListenersStarted() const { return listenersStarted_; }
+  // Stops both listeners and starts again those the settings enable (network output only), as
+  // a confirmed parameter sheet does; goes through the view's services, so tests see it.
+  void RestartListeners();
 
   // The program's icon (drawn, our own).
   static QIcon ProgramIcon();
@@ -182,6 +185,7 @@ class CBrelunsoft1View : public QAbstractScrollArea {
  private:
   void UpdateScrollBars();
   void OnTrayClick(int click);
+  void StartEnabledListeners();
 
   CBrelunsoft1Doc& doc_;
   ViewServices services_;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit and integration
 # tests under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests under
-# ThreadSanitizer, and a replay of every fuzz target's seed corpus.
+# ThreadSanitizer, a replay of every fuzz target's seed corpus, and the program's real window
+# under Xvfb (screenshot kept in build/window-check/window.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -29,4 +30,5 @@ status=0
 ctest --test-dir build/tsan -L threads --output-on-failure -j"$jobs" || status=1
 ctest --test-dir build/fuzz --output-on-failure -j"$jobs" || status=1
 ctest --test-dir build/asan --output-on-failure -j"$jobs" || status=1
+scripts/window-check.sh build/asan/app/brelunsoft build/window-check || status=1
 exit $status

@@ -13,6 +13,7 @@
 #include "app/ViewMapping.h"
 #include "platform/FileReplace.h"
 #include "settings/AppGlobals.h"
+#include "tests/support/MarkerGenerator.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -199,4 +200,12 @@ TEST(FileFilters, BarFiltersBecomeQtFiltersWithUpperCaseGlobs) {
             "HPGL Files (*.plt;*.hpg;*.HP2) (*.plt *.PLT *.hpg *.HPG *.HP2 *.hp2);;"
             "AUTOCAD Files (*.dxf) (*.dxf *.DXF);;All Files (*.*) (*)");
   EXPECT_EQ(QtFileFilter(""), "");
+}
+
+TEST(SampleMarker, TheShippedSampleIsTheGeneratorsKnifeOutlineMarker) {
+  std::string shipped;
+  ASSERT_TRUE(ReadFileBytes(std::string(BRELUN_SOURCE_DIR) + "/samples/marker.plt", shipped));
+  EXPECT_TRUE(shipped == GenerateMarkerHpgl(SampleMarkerOptions()))
+      << "regenerate with: sample-marker samples/marker.plt";
+  EXPECT_NE(shipped.find("SP3;PU"), std::string::npos);
 }

@@ -324,6 +324,15 @@ TEST_F(FrameTest, FirstInitialUpdateOnlyAddsTheTrayAndKeysAndListenersWaitForThe
   f.hide();
   f.show();
   EXPECT_EQ(log.listenersStarted, (std::vector<int>{1}));
+  View().RestartListeners();
+  EXPECT_EQ(log.listenerStops, 1);
+  EXPECT_EQ(log.listenersStarted, (std::vector<int>{1, 1}));
+
+  // A left click on the tray icon brings the hidden window back.
+  f.RunCommand(cmd::kTrayMin);
+  EXPECT_FALSE(f.isVisible());
+  Tray()->onClick(TrayIcon::Click::Left);
+  EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(FrameTest, SerialOutputStartsNoListenerAndATrayIsOptional) {
@@ -387,24 +396,18 @@ TEST_F(FrameTest, ContextMenuFollowsLanguageAndKnifeMode) {
 }
 
 TEST_F(FrameTest, TwoStartsLeaveOneStartLineInTheRunLog) {
-  const std::string logPath = folder.File("cutMachineLog.log");
   for (int start = 0; start < 2; ++start) {
     CBrelunsoft1Doc d;
     ViewServices services = FakeViewServices(log);
     services.openRunLog = true;
     CBrelunsoft1View view(d, services);
-    AppendRunLog(start == 0 ? "first run" : "");
-    if (start == 1) break;
+    if (start == 0) AppendRunLog("a line of the first run");
   }
   CloseRunLog();
   std::string bytes;
-  ASSERT_TRUE(ReadFileBytes(logPath, bytes));
-  // The second start's line and its empty message.
-  EXPECT_TRUE(std::regex_search(bytes, std::regex(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\t  Cutting Program Start Running!\r\n)")));
-  EXPECT_EQ(bytes.find("first run"), std::string::npos);
-  std::string firstLine = bytes.substr(0, bytes.find('\n') + 1);
-  EXPECT_TRUE(std::regex_match(firstLine, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\t  Cutting Program Start Running!\r\n)")))
-      << firstLine;
+  ASSERT_TRUE(ReadFileBytes(folder.File("cutMachineLog.log"), bytes));
+  EXPECT_TRUE(std::regex_match(bytes, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\t  Cutting Program Start Running!\r\n)")))
+      << bytes;
 }
 
 namespace {

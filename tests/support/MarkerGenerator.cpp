@@ -14,7 +14,11 @@ namespace {
 
 struct Stroke {
   std::vector<CBRCoordinate> points;  // first point is the pen-up move
+  int slot = 1;
 };
+
+// The pen the reader makes of a slot with the shipped tool slots (SP3 the knife).
+int PenOfSlot(int slot) { return slot == 3 ? 4 : 1; }
 
 struct Piece {
   std::vector<Stroke> strokes;
@@ -61,6 +65,7 @@ void WalkMarker(const MarkerOptions& o, Visit&& visit) {
                       static_cast<int32_t>(std::lround(cy + ry * r * std::sin(t)))});
     }
     AddRing(ring, o.outlineStrokes, piece.strokes);
+    for (Stroke& s : piece.strokes) s.slot = o.outlineSlot;
     if (o.notches) {
       // A V notch standing on the outline's first point, pointing inwards.
       const CBRCoordinate tip = ring[0];
@@ -90,11 +95,27 @@ void AppendInt(std::string& out, int32_t v) {
 
 }  // namespace
 
+MarkerOptions SampleMarkerOptions() {
+  MarkerOptions o;
+  o.pieces = 36;
+  o.columns = 6;
+  o.seed = 7;
+  o.outlineSlot = 3;
+  return o;
+}
+
 std::string GenerateMarkerHpgl(const MarkerOptions& options) {
   std::string out = "IN;SP1;";
   if (options.labels) out += "DT\x03;SI0.3,0.4;";
+  int slot = 1;
   WalkMarker(options, [&](const Piece& piece) {
     for (const Stroke& s : piece.strokes) {
+      if (s.slot != slot) {
+        slot = s.slot;
+        out += "SP";
+        AppendInt(out, slot);
+        out += ';';
+      }
       out += "PU";
       AppendInt(out, s.points[0].x);
       out += ',';
@@ -109,6 +130,10 @@ std::string GenerateMarkerHpgl(const MarkerOptions& options) {
       out += ";";
     }
     if (options.labels) {
+      if (slot != 1) {
+        slot = 1;
+        out += "SP1;";
+      }
       out += "PU";
       AppendInt(out, piece.labelAt.x);
       out += ',';
@@ -123,7 +148,7 @@ std::string GenerateMarkerHpgl(const MarkerOptions& options) {
 void BuildMarkerModel(const MarkerOptions& options, CBRHPGLFile& file) {
   PatternList& list = file.m_patterns;
   // "IN", "SP1", "DT" and "SI" make no element: they only set the reader's state.
-  const int pen = 1;
+  const int pen = 1;  // labels, the last move
   CBRCoordinate last{-1, -2};
   WalkMarker(options, [&](const Piece& piece) {
     for (const Stroke& s : piece.strokes) {
@@ -135,11 +160,11 @@ void BuildMarkerModel(const MarkerOptions& options, CBRHPGLFile& file) {
         AppendInt(text, s.points[0].y);
         list.emplace_back(kKindOther, CBROtherStr(text));
       } else {
-        CBRLine move("PU", pen, 0, 1);
+        CBRLine move("PU", PenOfSlot(s.slot), 0, 1);
         move.AddPoint(s.points[0].x, s.points[0].y);
         list.emplace_back(kKindLine, std::move(move));
       }
-      CBRLine draw("PD", pen, 0, 1);
+      CBRLine draw("PD", PenOfSlot(s.slot), 0, 1);
       for (std::size_t i = 1; i < s.points.size(); ++i) draw.AddPoint(s.points[i].x, s.points[i].y);
       list.emplace_back(kKindLine, std::move(draw));
       last = s.points.back();

@@ -25,7 +25,14 @@ struct MarkerOptions {
   int columns = 50;
   // Pieces come in the order a nesting program placed them, not row by row across the sheet.
   bool shuffled = true;
+  // Tool slot of the outlines ("SP3;": the knife slot of the shipped settings, pen 4); holes,
+  // notches and labels stay on slot 1, the pen.
+  int outlineSlot = 1;
 };
+
+// The shipped sample "samples/marker.plt": 36 pieces on six columns, knife outlines, pen holes
+// and notches, labels.
+MarkerOptions SampleMarkerOptions();
 
 // About 9 MB for the default 1,500 pieces, about 14 bytes per point.
 std::string GenerateMarkerHpgl(const MarkerOptions& options = {});

@@ -137,10 +137,15 @@ CDlgSetParaP1::CDlgSetParaP1(QWidget* parent, ParaSheetValues& values) : ParaPag
   connect(m_widthSet, &QPushButton::clicked, this, &CDlgSetParaP1::onWidthSet);
 }
 
-void CDlgSetParaP1::fillDeviceList() {
+void CDlgSetParaP1::listDevices() {
   const QSignalBlocker block(m_devices);
   m_devices->clear();
   for (int i = 0; i < g_deviceCount; ++i) m_devices->addItem(Utf8(DeviceNameForDisplay(g_devices[i].name)));
+}
+
+void CDlgSetParaP1::fillDeviceList() {
+  listDevices();
+  const QSignalBlocker block(m_devices);
   if (g_deviceCount > 0 && v.outputDevice >= 0 && v.outputDevice < g_deviceCount) {
     m_devices->setCurrentIndex(v.outputDevice);
     v.deviceLength = g_devices[v.outputDevice].length;
@@ -199,11 +204,7 @@ void CDlgSetParaP1::onEdit() {
   const int notedSplit = m_spType->currentIndex();
   if (runDeviceEditor(this) != CEditDevice::kSaved) return;
 
-  {
-    const QSignalBlocker block(m_devices);
-    m_devices->clear();
-    for (int i = 0; i < g_deviceCount; ++i) m_devices->addItem(Utf8(DeviceNameForDisplay(g_devices[i].name)));
-  }
+  listDevices();
   v.spType = notedSplit;
   {
     const QSignalBlocker block(m_spType);

@@ -52,6 +52,7 @@ class CDlgSetParaP1 : public ParaPage {
   void onDeepCutSwitch(bool ticked);
 
  private:
+  void listDevices();
   void fillDeviceList();
   void showDeviceSize();
   void updateVisionEnables();

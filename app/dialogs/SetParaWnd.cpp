@@ -43,8 +43,6 @@ CSetParaWnd::CSetParaWnd(QWidget* parent, const ParaSheetValues& values) : QDial
     b->setFixedSize(80, 38);
     b->setAutoDefault(false);
   }
-  m_ok->setIconSize(QSize(24, 24));
-  m_cancel->setIconSize(QSize(24, 24));
   // No page marks itself changed: there is nothing to apply before OK.
   m_apply->setEnabled(false);
 
@@ -124,7 +122,8 @@ void CSetParaWnd::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setPen(QPen(kFrameGreen, 1));
   for (QPushButton* b : {m_ok, m_cancel, m_apply}) {
+    // A stroked QRect is one pixel larger than the rectangle: the frame's outer edge is r.
     const QRect r = b->geometry().adjusted(-1, -2, 1, 2);
-    painter.drawRect(r);
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
   }
 }

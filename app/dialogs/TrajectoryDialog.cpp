@@ -54,12 +54,12 @@ const Text kCancel{"Cancel", "取消"};
 const Text kApply{"Apply", "应用"};
 
 // The ten fields in their exchange order, with their settings and ranges.
-struct FieldSpec {
+struct TrajectoryField {
   int id;
   int* value;
   double high;
 };
-const FieldSpec kFields[] = {
+const TrajectoryField kFields[] = {
     {1121, &g_radius1Compen, 10000}, {1050, &g_angle3Compen, 180}, {1049, &g_angle4Compen, 180},
     {1122, &g_length1Compen, 10000}, {1125, &g_radiusCompen, 10000}, {1126, &g_angle5Compen, 180},
     {1051, &g_angle6Compen, 180},    {1128, &g_lengthCompen, 10000}, {1130, &g_length2Compen, 10000},
@@ -206,13 +206,13 @@ QAbstractButton* ButtonOf(const QWidget* dialog, int id) {
 }  // namespace
 
 void LOCUS::exchangeToControls() {
-  for (const FieldSpec& f : kFields) FieldOf(this, f.id)->setText(QString::number(*f.value));
+  for (const TrajectoryField& f : kFields) FieldOf(this, f.id)->setText(QString::number(*f.value));
   ButtonOf(this, 1145 + m_direction)->setChecked(true);
 }
 
 bool LOCUS::exchangeFromControls() {
   FieldExchange exchange;
-  for (const FieldSpec& f : kFields) exchange.AddIntRealRange(FieldOf(this, f.id), f.value, 0, f.high);
+  for (const TrajectoryField& f : kFields) exchange.AddIntRealRange(FieldOf(this, f.id), f.value, 0, f.high);
   if (!exchange.FromControls()) return false;
   m_direction = 0;
   for (int choice = 0; choice < 3; ++choice)

@@ -2,7 +2,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <clocale>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -10,28 +9,9 @@
 #include "app/dialogs/EditDevice.h"
 #include "settings/TextTable.h"
 #include "tests/app/DialogsFixture.h"
+#include "tests/support/CommaLocale.h"
 
 namespace {
-
-// Switches the C library's number format to a comma-decimal locale for one scope.
-class CommaLocale {
- public:
-  CommaLocale() {
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    saved_ = old ? old : "C";
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-      if (std::setlocale(LC_ALL, name) != nullptr) {
-        active_ = true;
-        return;
-      }
-  }
-  ~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
-  bool active() const { return active_; }
-
- private:
-  std::string saved_;
-  bool active_ = false;
-};
 
 const std::string kGbkName = "\xC7\xD0\xB8\xEE";  // 切割 in GBK
 

@@ -1,6 +1,8 @@
 // The parameter sheet and its pages: lists and texts, enable rules, the immediate writes, the
 // checks that refuse a tab change or OK, and the carried fields.
 #include <QCheckBox>
+#include <QImage>
+#include <QPixmap>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,7 +59,7 @@ TEST_P(ParaSheet, TextsListsAndButtonsComeFromTheTableInTheSameOrderInBothLangua
   EXPECT_EQ(sheet.cancelButton()->text(), UIText(13, 5));
   EXPECT_EQ(sheet.applyButton()->text(), UIText(13, 6));
   EXPECT_FALSE(sheet.applyButton()->isEnabled());
-  EXPECT_EQ(sheet.okButton()->iconSize(), QSize(24, 24));
+  EXPECT_EQ(sheet.okButton()->iconSize(), QSize(32, 32));
 
   CDlgSetParaP1* p1 = sheet.pageP1();
   ASSERT_NE(p1, nullptr);
@@ -72,6 +74,18 @@ TEST_P(ParaSheet, TextsListsAndButtonsComeFromTheTableInTheSameOrderInBothLangua
   EXPECT_EQ(Items(Ctl<QComboBox>(sheet.pageP4(), 1106)), QStringList({UIText(15, 0), UIText(15, 1), UIText(15, 10)}));
   EXPECT_EQ(Items(Ctl<QComboBox>(sheet.pageP4(), 1111)), QStringList({UIText(15, 8), UIText(15, 9)}));
   EXPECT_EQ(sheet.pageP2(), nullptr);
+}
+
+TEST_P(ParaSheet, TheButtonsSitInGreenFrames) {
+  CSetParaWnd sheet(nullptr, Shipped());
+  sheet.show();
+  QApplication::processEvents();
+  const QImage picture = sheet.grab().toImage();
+  for (QPushButton* b : {sheet.okButton(), sheet.cancelButton(), sheet.applyButton()}) {
+    const QRect frame = b->geometry().adjusted(-1, -2, 1, 2);
+    EXPECT_EQ(picture.pixelColor(frame.topLeft()), QColor(10, 101, 10));
+    EXPECT_EQ(picture.pixelColor(frame.center().x(), frame.bottom()), QColor(10, 101, 10));
+  }
 }
 
 TEST_P(ParaSheet, AnEmptyDeviceTableGivesTheDefaultSizeAndNoMachine) {

@@ -502,9 +502,12 @@ int DeviceSocketExchange(DeviceLink& link) {
           link.sawKeepAlive = true;
           if (!AnswerKeepAlive(link)) return -1;
           break;
+        // The job's last page was sent without a wait: this result is the one it owes.
         case ExchangeVerdict::kPageDone:
+          if (link.owedResults > 0) --link.owedResults;
           return 101;
         case ExchangeVerdict::kRefused:
+          if (link.owedResults > 0) --link.owedResults;
           return 100;
         case ExchangeVerdict::kIgnore:
           break;

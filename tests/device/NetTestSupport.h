@@ -1,6 +1,5 @@
 // Helpers of the network tests: a recording report sink, free loopback ports, the simulated
-// machine as a child process, and the Print command's port choice and hand-over, which this
-// harness stands in for until that command exists.
+// machine as a child process, and one pass of a job without the send-job entry around it.
 #pragma once
 
 #include <spawn.h>
@@ -104,39 +103,6 @@ class SimProcess {
   pid_t pid_ = -1;
   bool exited_ = false;
 };
-
-// The network half of the send-job entry: the port by enabled ports and accepted machines,
-// g_sending for the whole job, the cycle repetition.
-inline int SendJobOverNetwork(const std::string& jobPath) {
-  int port = 0;
-  if (g_netPort1Enabled && g_deviceSocket1 != kNoSocket)
-    port = 1;
-  else if (g_netPort2Enabled && g_deviceSocket2 != kNoSocket)
-    port = 2;
-  if (port == 0) return 0;
-  if (g_cycleOutput) g_cycleRepeat = 1;
-  g_sending = 1;
-  int result = 0;
-  {
-    DeviceLease lease(port);
-    if (lease.link()) {
-      do {
-        std::FILE* job = std::fopen(jobPath.c_str(), "rb");
-        if (!job) {
-          ViewStatus(6, 2);
-          result = 0;
-          break;
-        }
-        result = SendFileBySocket(*lease.link(), job, jobPath);
-        std::fclose(job);
-      } while (g_cycleRepeat == 1 && g_cycleOutput);
-    }
-  }
-  g_sending = 0;
-  g_printState = kPrintIdle;
-  ViewStatus(0, 1);
-  return result;
-}
 
 // One pass of a job over port 1, without the cycle repetition around it.
 inline int SendOnce(const std::string& jobPath) {

@@ -5,10 +5,16 @@
 #include <fstream>
 #include <future>
 
+#include "app/JobDispatch.h"
 #include "model/pages/PageGlobals.h"
 #include "tests/device/NetFixture.h"
 
 namespace {
+// The send-job entry over the network, as the send thread calls it.
+int SendJobOverNetwork(const std::string& job) {
+  return print_serialusesocket(kOutputNetwork, job, 0, 0, 0, job);
+}
+
 class SendTest : public NetTest {
  protected:
   void SetUp() override {

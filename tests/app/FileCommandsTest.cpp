@@ -227,6 +227,7 @@ TEST_F(FileCommandsTest, DxfJobIsSavedAsANewPlotFileBesideTheDrawing) {
   prompter.Script({PromptAnswer::Yes});
   host.saveAnswer = folder.File("missing-folder/drawing.plt");
   EXPECT_FALSE(commands.ConfirmDiscard());
+  EXPECT_EQ(prompter.asked.back().text, GetUIText(6, 2));  // told, not taken for saved
   EXPECT_TRUE(host.edited);
   EXPECT_EQ(g_title, folder.File("drawing.dxf"));
   EXPECT_EQ(host.doc->GetPathName(), folder.File("drawing.dxf"));

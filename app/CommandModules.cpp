@@ -3,12 +3,14 @@
 #include "app/CommandModules.h"
 
 #include "app/DialogHooks.h"
+#include "app/EditCommands.h"
 #include "app/FileCommandsModule.h"
 #include "app/SettingsCommandsModule.h"
 
 void RegisterCommandModules(CommandContext& context) {
   RegisterFrameCommands(context);
   RegisterDialogHooks(context);
+  RegisterEditCommands(context);
   RegisterFileCommands(context);
   RegisterSettingsCommands(context);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/CommandModules.h"
+#include "app/EditSession.h"
 #include "app/FileCommands.h"
 #include "app/FileFilters.h"
 #include "app/MainFrame.h"
@@ -35,16 +36,13 @@ bool QtSaveDialog(QWidget* parent, const std::string& title, const std::string& 
   return true;
 }
 
-// Knife drop point edits not yet saved; the editing module's flag once it is joined.
-int g_unsavedKnifeEdits = 0;
-
 class ViewFileHost : public FileCommandHost {
  public:
   ViewFileHost(CMainFrame& frame, CBrelunsoft1View& view) : frame_(frame), view_(view) {}
 
   CBrelunsoft1Doc& Document() override { return *view_.GetDocument(); }
-  bool ViewEdited() const override { return g_unsavedKnifeEdits != 0; }
-  void SetViewEdited(bool edited) override { g_unsavedKnifeEdits = edited ? 1 : 0; }
+  bool ViewEdited() const override { return g_viewEdited != 0; }
+  void SetViewEdited(bool edited) override { g_viewEdited = edited ? 1 : 0; }
   bool AutoTimerRunning() const override { return g_autoSendTimerOn != 0; }
   void StopAutoTimer() override { KillAutoSendTimer(); }
   void StartAutoTimer(int intervalMs) override { ArmAutoSendTimer(intervalMs); }

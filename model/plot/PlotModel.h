@@ -159,10 +159,22 @@ class CBRPattern {
   // becomes (segment, y); on a "PD" line to the midpoint of that segment (1 = from `point`, the
   // move start, to the first point). False for elements that are not PU or PD lines.
   bool MoveCutPoint(CBRCoordinate point, int& segment, int& y);
+
+  // ---- hit tests (PlotDraw.cpp); the move start begins a "PD" line's segment 1 ----
+  // 1 when a drawn segment passes within `tolerance` of the point, 0 when none does, 2 for
+  // elements that draw no line (moves, labels, other commands, lines without points). On a hit,
+  // hitPoint is the end point of the nearest such segment and *segment its number.
+  int HitTest(CBRCoordinate point, CBRCoordinate moveStart, double tolerance, CBRCoordinate& hitPoint,
+              int* segment = nullptr) const;
+  // 1 when a drawn segment meets the rectangle spanned by the two corners, 0 when none does,
+  // 2 as for HitTest.
+  int IntersectsRect(CBRCoordinate corner1, CBRCoordinate corner2, CBRCoordinate moveStart) const;
 };
 
 using PatternList = std::list<CBRPattern>;
 struct HpglWriteOptions;  // model/HpglWriter.h
+class DrawList;           // model/plot/PlotDraw.h
+struct DrawOptions;
 using PatternIter = PatternList::iterator;
 
 // Pen colours are kept as COLORREF values: 0x00BBGGRR.
@@ -238,6 +250,13 @@ class CBRHPGLFile {
   // ---- knife drop points on element n (KnifeCutPoint.cpp); false when there is no element ----
   bool AutoSetCutPointAt(PatternList* list, int n);
   bool MoveCutPointAt(PatternList* list, int n, CBRCoordinate point, int& segment, int& y);
+
+  // ---- drawing (PlotDraw.cpp) ----
+  // Records the list's lines into the canvas, each in the colour of its pen class (colors are
+  // the six m_penColors), outer contours (kind 51) after everything else so they lie on top.
+  // Labels and other commands draw nothing here.
+  void Draw(const PatternList* list, const ColorRef colors[6], DrawList& canvas,
+            const DrawOptions* options = nullptr) const;
 };
 
 // The COLORREF of a settings colour 0xRRGGBB (red and blue bytes swapped).

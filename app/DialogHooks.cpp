@@ -11,6 +11,7 @@ void RegisterDialogHooks(CommandContext& context) {
   CBrelunsoft1Doc& doc = context.doc;
   CBrelunsoft1View& view = context.view;
   SetPanelWidthsChangedHandler([&doc, &view] {
+    if (!doc.m_fileLoaded) return;
     g_hasCrossPageLines = doc.UpdateModelExtents() ? 1 : 0;
     view.OnInitialUpdate();
   });

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/EditSession.h"
 #include "app/FileCommandsModule.h"
 #include "app/MenuTables.h"
 #include "app/PlotJob.h"
@@ -203,6 +204,22 @@ TEST_F(JobCommandsTest, EveryRouteThatReplacesAnEditedJobAsksTheSaveQuestion) {
   EXPECT_TRUE(View().OpenPlotFile(folder.File("b.plt")));
   EXPECT_EQ(folder.Read("a.plt"), "IN;SP1;PU0,0;PD400,0,400,400;PU;\n");
   EXPECT_FALSE(View().GetDocument()->IsModified());
+}
+
+TEST_F(JobCommandsTest, KnifeEditsCountAsUnsavedForFileClose) {
+  CMainFrame& f = MakeFrame();
+  folder.Write("a.plt", "IN;SP1;PU0,0;PD400,0,400,400;PU;\n");
+  ASSERT_TRUE(View().OpenPlotFile(folder.File("a.plt")));
+  g_viewEdited = 1;
+  prompter.Script({PromptAnswer::Cancel, PromptAnswer::No});
+  EXPECT_TRUE(f.RunCommand(cmd::kFileClose));
+  EXPECT_TRUE(View().GetDocument()->m_fileLoaded);
+  EXPECT_EQ(g_viewEdited, 1);
+  EXPECT_TRUE(f.RunCommand(cmd::kFileClose));
+  EXPECT_EQ(prompter.asked.size(), 2u);
+  EXPECT_FALSE(View().GetDocument()->m_fileLoaded);
+  EXPECT_EQ(g_viewEdited, 0);
+  EXPECT_EQ(f.windowTitle(), Utf8(GetUIText(5, 0)));
 }
 
 TEST_F(JobCommandsTest, CalibrationSavesTheFactorsAndTheTimerComesBack) {

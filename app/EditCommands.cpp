@@ -64,7 +64,9 @@ class EditModule : public QObject, public ViewInputHandler {
     view_.AddCloseStep(CloseStage::SaveState, [this] { WritePenColors(doc_.GetPlotFile().m_penColors); });
     Define(c.registry);
   }
-  ~EditModule() override { view_.RemoveInputHandler(this); }
+  // A child of the view, so it goes while the view's QObject part is destroyed, after the view's
+  // own members: it must not call back into the view then (its handler list is gone with it).
+  ~EditModule() override = default;
 
   EditSession& Session() { return session_; }
 

@@ -64,6 +64,8 @@ bool CBrelunsoft1App::InitInstance(const std::vector<std::string>& args, int& ex
   doc_ = std::make_unique<CBrelunsoft1Doc>();
   frame_ = std::make_unique<CMainFrame>(*doc_, services_.view);
   prompter_.SetParent(frame_.get());
+  // The program ends with its window, even one hidden to the tray.
+  frame_->SetClosedListener([] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
   CBrelunsoft1View& view = frame_->View();
   view.SetRecentFiles(&recent_);
   frame_->RefreshRecentMenu();
@@ -87,6 +89,8 @@ bool CBrelunsoft1App::InitInstance(const std::vector<std::string>& args, int& ex
     if (QScreen* screen = QGuiApplication::primaryScreen()) frame_->setGeometry(screen->availableGeometry());
     frame_->showMaximized();
   }
+  // Keys (Escape, Ctrl+Z, the arrows) go to the drawing.
+  view.setFocus();
   return true;
 }
 

@@ -42,7 +42,7 @@ std::string QtFileFilter(const std::string& filter) {
     };
     for (std::string glob : Split(parts[i + 1], ';')) {
       glob = Trim(glob);
-      if (glob == "*.*") glob = "*";
+      if (glob == "*.*") glob.assign(1, '*');
       add(glob);
       std::string upper = glob, lower = glob;
       for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -288,14 +288,21 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (closing_ || !QueryClose()) {
+  // A second close while the question is open waits for its answer.
+  if (closing_) {
     event->ignore();
     return;
   }
   closing_ = true;
-  view_->Close();
+  const bool close = QueryClose();
+  if (close) view_->Close();
   closing_ = false;
-  event->accept();
+  if (close) {
+    event->accept();
+    if (closedListener_) closedListener_();
+  } else {
+    event->ignore();
+  }
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {

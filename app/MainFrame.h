@@ -88,6 +88,9 @@ class CMainFrame : public QMainWindow {
   // Files dropped on the window: the last local file of several is opened. False when there
   // is none.
   bool OpenDroppedFiles(const QList<QUrl>& urls);
+  // Called once the window has really closed (the application ends its event loop there, also
+  // when the window was hidden to the tray, which would not count as the last window closing).
+  void SetClosedListener(std::function<void()> listener) { closedListener_ = std::move(listener); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -116,4 +119,5 @@ class CMainFrame : public QMainWindow {
   std::vector<std::function<void()>> languageListeners_;
   int menuResource_ = 0;
   bool closing_ = false;
+  std::function<void()> closedListener_;
 };

@@ -30,6 +30,8 @@ void ClearJob(CBrelunsoft1Doc& doc, PatternList& viewList) {
   viewList.clear();
   doc.GetPlotFile().RemoveAll(nullptr);
   doc.m_fileLoaded = false;
+  // Edits of the job that left do not make the next one modified.
+  doc.SetModifiedFlag(false);
   g_title = GetUIText(5, 0);
 }
 

@@ -23,7 +23,7 @@ void GetPageSize(const ViewSettings& view, int& width, int& height);
 // ("/a.b/part.plt" gives "part").
 std::string OutputBaseName(const std::string& path);
 
-// Empties both lists and shows the closed state: no file loaded, title (5,0).
+// Empties both lists and shows the closed state: no file loaded, not modified, title (5,0).
 void ClearJob(CBrelunsoft1Doc& doc, PatternList& viewList);
 
 // Opens path for the view: both lists emptied, the page size set from GetPageSize, the

@@ -65,6 +65,25 @@ RegistrationPaths DefaultRegistrationPaths(const std::string& program, const std
   p.currentDir = currentDir;
   p.dataHome = EnvHome("XDG_DATA_HOME", ".local/share");
   p.configHome = EnvHome("XDG_CONFIG_HOME", ".config");
+  auto folders = [](const char* variable, const char* fallback) {
+    const char* v = std::getenv(variable);
+    std::string list = v && *v ? v : fallback;
+    std::vector<std::string> out;
+    std::string folder;
+    std::istringstream in(list);
+    while (std::getline(in, folder, ':'))
+      if (!folder.empty() && folder[0] == '/') out.push_back(folder);
+    return out;
+  };
+  for (const std::string& f : folders("XDG_CONFIG_DIRS", "/etc/xdg")) p.otherDefaultLists.push_back(f + "/mimeapps.list");
+  if (!p.dataHome.empty()) {
+    p.otherDefaultLists.push_back(p.dataHome + "/applications/mimeapps.list");
+    p.otherDefaultLists.push_back(p.dataHome + "/applications/defaults.list");
+  }
+  for (const std::string& f : folders("XDG_DATA_DIRS", "/usr/local/share:/usr/share")) {
+    p.otherDefaultLists.push_back(f + "/applications/mimeapps.list");
+    p.otherDefaultLists.push_back(f + "/applications/defaults.list");
+  }
   return p;
 }
 
@@ -145,7 +164,12 @@ bool XdgRegistrar::Register() {
   if (!paths_.configHome.empty()) {
     std::string list;
     ReadFileBytes(MimeAppsFile(), list);
-    if (IniValue(list, "Default Applications", kMimeType).empty()) {
+    bool hasDefault = !IniValue(list, "Default Applications", kMimeType).empty();
+    for (const std::string& other : paths_.otherDefaultLists) {
+      std::string text;
+      if (!hasDefault && ReadFileBytes(other, text)) hasDefault = !IniValue(text, "Default Applications", kMimeType).empty();
+    }
+    if (!hasDefault) {
       const std::string line = std::string(kMimeType) + "=" + kDesktopName + "\n";
       std::size_t group = list.find("[Default Applications]\n");
       if (group == std::string::npos) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/AppStart.h"
 
@@ -15,6 +16,9 @@ struct RegistrationPaths {
   std::string dataHome;    // $XDG_DATA_HOME, else ~/.local/share
   std::string configHome;  // $XDG_CONFIG_HOME, else ~/.config (mimeapps.list)
   std::string iconPng;     // the icon's PNG bytes; empty writes none
+  // The desktop's other default-application lists (mimeapps.list and defaults.list in
+  // $XDG_CONFIG_DIRS and the applications folders of $XDG_DATA_DIRS); a default there counts.
+  std::vector<std::string> otherDefaultLists;
   bool runTools = true;    // run update-mime-database / update-desktop-database when installed
 };
 

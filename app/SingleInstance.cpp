@@ -1,11 +1,15 @@
 // The request is a 4-byte big-endian length and the file's bytes (at most 64 KiB); the answer is
-// "ok". Only the same user can connect to the socket.
+// "ok". The socket lives in the user's own runtime folder when there is one; only the same user
+// can connect to it, and a file is handed only to a socket the user owns.
 #include "app/SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QtEndian>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -15,8 +19,25 @@ constexpr quint32 kMaxRequest = 64 * 1024;
 QString SingleInstanceName(const std::string& folder) {
   const QByteArray hash =
       QCryptographicHash::hash(QByteArray::fromStdString(folder), QCryptographicHash::Sha1).toHex().left(12);
-  return QStringLiteral("brelunsoft-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
+  const QString name = QStringLiteral("brelunsoft-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
+  // $XDG_RUNTIME_DIR belongs to the user alone; the shared temporary folder is the fallback.
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  if (!runtime.isEmpty() && runtime.startsWith('/') && ::stat(runtime.constData(), &st) == 0 &&
+      S_ISDIR(st.st_mode) && st.st_uid == getuid())
+    return QString::fromLocal8Bit(runtime) + QLatin1Char('/') + name;
+  return name;
 }
+
+namespace {
+// The socket file behind a name; false when it exists and belongs to another user.
+bool OwnedOrAbsent(const QString& name) {
+  const QString path = name.startsWith(QLatin1Char('/')) ? name : QDir::tempPath() + QLatin1Char('/') + name;
+  struct stat st {};
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return true;
+  return st.st_uid == getuid();
+}
+}  // namespace
 
 SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
 
@@ -25,6 +46,7 @@ SingleInstance::~SingleInstance() {
 }
 
 bool SingleInstance::HandOver(const std::string& file, int timeoutMs) {
+  if (!OwnedOrAbsent(name_)) return false;
   QLocalSocket socket;
   socket.connectToServer(name_);
   if (!socket.waitForConnected(timeoutMs)) return false;

@@ -56,7 +56,7 @@ CBrelunsoft1View::CBrelunsoft1View(CBrelunsoft1Doc& doc, ViewServices services, 
   reportSink_ = std::make_unique<ViewReportSink>(this, [this](int g, int i) { OnViewStatus(g, i); });
   SetReportSink(reportSink_.get());
   messageSink_ = std::make_unique<UiMessageSink>();
-  SetMessageSink(messageSink_.get());
+  previousMessageSink_ = SetMessageSink(messageSink_.get());
   documentUi_ = std::make_unique<QtDocumentUi>(this);
   doc_.SetUi(documentUi_.get());
 
@@ -175,21 +175,31 @@ void CBrelunsoft1View::PaintDefault(QPainter& painter, const QRect& exposed) {
     }
   }
 
+  // A drawn (PD) line goes on from where the element before it left the pen; a PUPD line
+  // carries its own start.
   const QPen penLine(FromColorRef(colors[0]), 0), knifeLine(FromColorRef(colors[1]), 0);
   QPolygon polygon;
+  CBRCoordinate at{0, 0};
+  bool known = false;
   for (const CBRPattern& p : ViewList()) {
-    if (!p.IsLine() || p.IsMoveLine()) continue;
+    if (!p.IsLine()) continue;
     const CBRLine& line = *p.GetLine();
-    if (line.PointCount() < 2) continue;
-    int32_t minX, minY, maxX, maxY;
-    line.GetMinCorner(minX, minY);
-    line.GetMaxCorner(maxX, maxY);
-    if (!exposed.intersects(QRect(QPoint(minX, minY), QPoint(maxX, maxY)).adjusted(-1, -1, 1, 1))) continue;
-    const int pen = p.GetPen();
-    painter.setPen(pen >= 4 && pen <= 6 ? knifeLine : penLine);
-    polygon.resize(0);
-    for (const CBRCoordinate& c : line.m_points) polygon << QPoint(c.x, c.y);
-    painter.drawPolyline(polygon);
+    if (line.m_points.empty()) continue;
+    const bool move = p.IsMoveLine();
+    const bool fromPen = !move && !p.IsPupdLine() && known;
+    const CBRCoordinate last = line.m_points.back();
+    if (!move) {
+      polygon.resize(0);
+      if (fromPen) polygon << QPoint(at.x, at.y);
+      for (const CBRCoordinate& c : line.m_points) polygon << QPoint(c.x, c.y);
+      if (polygon.size() >= 2 && exposed.intersects(polygon.boundingRect().adjusted(-1, -1, 1, 1))) {
+        const int pen = p.GetPen();
+        painter.setPen(pen >= 4 && pen <= 6 ? knifeLine : penLine);
+        painter.drawPolyline(polygon);
+      }
+    }
+    at = last;
+    known = true;
   }
 }
 
@@ -288,7 +298,7 @@ void CBrelunsoft1View::Close() {
   for (auto& step : stopSteps_) step();
   // No worker is left; a report that still comes is dropped.
   if (ReportSink* previous = SetReportSink(nullptr); previous != reportSink_.get()) SetReportSink(previous);
-  if (MessageSink* previous = SetMessageSink(nullptr); previous != messageSink_.get()) SetMessageSink(previous);
+  if (MessageSink* current = SetMessageSink(previousMessageSink_); current != messageSink_.get()) SetMessageSink(current);
   doc_.SetUi(nullptr);
   if (tray_) tray_->Hide();
   services_.saveSettings(m_settings);

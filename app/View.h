@@ -25,6 +25,7 @@ class RecentFileList;
 class TrayIcon;
 class ViewReportSink;
 class UiMessageSink;
+class MessageSink;
 class QtDocumentUi;
 
 // Mouse and key input of the drawing area, for the editing modules. Points are content pixels,
@@ -205,6 +206,7 @@ class CBrelunsoft1View : public QAbstractScrollArea {
   std::vector<std::function<void()>> stopSteps_, saveSteps_;
   std::unique_ptr<ViewReportSink> reportSink_;
   std::unique_ptr<UiMessageSink> messageSink_;
+  MessageSink* previousMessageSink_ = nullptr;
   std::unique_ptr<QtDocumentUi> documentUi_;
   std::unique_ptr<TrayIcon> tray_;
   bool firstUpdateDone_ = false;

@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
+
+#include "fontlib/Tesmar.h"
+#include "fontlib/TesmarKeys.h"
 
 namespace tesmar {
 namespace {
@@ -67,6 +71,37 @@ std::string ResolveNoCase(const std::string& path) {
   if (result.empty()) return path;
   if (path.back() == '/') result.push_back('/');
   return result;
+}
+
+namespace {
+bool HasSeparator(const char* s) { return std::strchr(s, '/') || std::strchr(s, '\\'); }
+}  // namespace
+
+bool FolderOfRecord(const char* folder, std::string& dir) {
+  if (folder && folder[0] != 0 && HasSeparator(folder)) {
+    dir = JoinFontPath(folder, "");
+    return true;
+  }
+  const char* own = GetExePath(kTesmarPathKey);
+  if (!own) return false;
+  dir = own;
+  if (folder && folder[0] != 0) dir = JoinFontPath(ResolveNoCase(JoinFontPath(dir, folder)), "");
+  return true;
+}
+
+bool LibraryFontFolder(std::string& dir) {
+  const char* own = GetExePath(kTesmarPathKey);
+  if (!own) return false;
+  dir = JoinFontPath(ResolveNoCase(JoinFontPath(own, "FONTS")), "");
+  return true;
+}
+
+bool FolderOfArguments(const char* folder, std::string& dir) {
+  if (folder && folder[0] != 0) {
+    dir = JoinFontPath(folder, "");
+    return true;
+  }
+  return LibraryFontFolder(dir);
 }
 
 }  // namespace tesmar

@@ -447,6 +447,24 @@ void CShapeGroup::IntSegments(double tolerance, int maxChords, std::vector<int>&
   for (const auto& e : m_items) e->IntSegments(tolerance, maxChords, xy);
 }
 
+void CShapePolyline::Draw(LineSink& sink) const {
+  if (m_points.size() < 2) return;
+  sink.MoveTo(m_points[0].x, m_points[0].y);
+  for (std::size_t i = 1; i < m_points.size(); ++i) sink.LineTo(m_points[i].x, m_points[i].y);
+}
+
+void CShapeArc::Draw(LineSink& sink) const {
+  std::vector<Vertex> chords;
+  Segments(sink.ChordTolerance(), kMaxChordsPerDrawnArc, chords);
+  if (chords.empty()) return;
+  sink.MoveTo(chords[0].x, chords[0].y);
+  for (std::size_t i = 1; i < chords.size(); i += 2) sink.LineTo(chords[i].x, chords[i].y);
+}
+
+void CShapeGroup::Draw(LineSink& sink) const {
+  for (const auto& e : m_items) e->Draw(sink);
+}
+
 void ArcToChords(const Vertex& c, const Vertex& s, const Vertex& e, double tolerance, int maxChords,
                  std::vector<Vertex>& out) {
   CShapeArc(c, s, e).Segments(tolerance, maxChords, out);

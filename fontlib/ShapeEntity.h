@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "fontlib/LineSink.h"
 #include "fontlib/Tesmar.h"
 
 namespace tesmar {
@@ -41,6 +42,9 @@ class CShapeEntity {
   virtual void IntSegments(double, int, std::vector<int>&) const {}
   // MinX, MinY, MaxX and MaxY in one call, folded into the given running values.
   virtual void Extent(double& minX, double& minY, double& maxX, double& maxY) const;
+  // Draws in the entity's own coordinates: a polyline as a move and lines, an arc as the
+  // chords the points export gives, within the sink's tolerance.
+  virtual void Draw(LineSink&) const {}
 };
 
 // The points of a polyline: most strokes of a glyph have a handful, so the first few live
@@ -113,6 +117,7 @@ class CShapePolyline : public CShapeEntity {
   void Affine(double ax, double bx, double ay, double by) override;
   void Segments(double tolerance, int maxChords, std::vector<Vertex>& out) const override;
   void IntSegments(double tolerance, int maxChords, std::vector<int>& xy) const override;
+  void Draw(LineSink& sink) const override;
   void AddPoint(const Vertex& v) { m_points.push_back(v); }
   void Assign(const std::vector<Vertex>& points) {
     m_points.assign(points.data(), points.data() + points.size());
@@ -147,6 +152,7 @@ class CShapeArc : public CShapeEntity {
   void Affine(double ax, double bx, double ay, double by) override;
   void Segments(double tolerance, int maxChords, std::vector<Vertex>& out) const override;
   void IntSegments(double tolerance, int maxChords, std::vector<int>& xy) const override;
+  void Draw(LineSink& sink) const override;
 
   const Vertex& Centre() const { return m_centre; }
   // Start and end in counter-clockwise order (a mirror turns the stored order round).
@@ -188,6 +194,7 @@ class CShapeGroup : public CShapeEntity {
   void Affine(double ax, double bx, double ay, double by) override;
   void Segments(double tolerance, int maxChords, std::vector<Vertex>& out) const override;
   void IntSegments(double tolerance, int maxChords, std::vector<int>& xy) const override;
+  void Draw(LineSink& sink) const override;
 
   void Add(std::unique_ptr<CShapeEntity> e) { m_items.push_back(std::move(e)); }
   void Reserve(std::size_t n) { m_items.reserve(n); }

@@ -212,10 +212,8 @@ class Interpreter {
         unsigned so = 0, eo = 0, hi = 0, lo = 0;
         if (!U8(so) || !U8(eo) || !U8(hi) || !U8(lo) || !U8(v)) return false;
         const double radius = (256.0 * hi + lo) * k_;
-        const int start = (v >> 4) & 7, count = v & 15;
-        const double span = (count == 0 ? 360.0 : count * 45.0) * (v & 0x80 ? -1 : 1);
-        const double startDeg = start * 45.0 + so * 45.0 / 256.0;
-        const double endDeg = start * 45.0 + span + eo * 45.0 / 256.0;
+        double startDeg = 0.0, endDeg = 0.0;
+        FractionalArcDegrees(so, eo, v, startDeg, endDeg);
         CircleArc(radius, startDeg, endDeg - startDeg);
         return true;
       }
@@ -285,6 +283,20 @@ class Interpreter {
 
 }  // namespace
 
+void FractionalArcDegrees(unsigned startOffset, unsigned endOffset, unsigned octant,
+                          double& startDeg, double& endDeg) {
+  const int start = (octant >> 4) & 7, count = octant & 15;
+  const double span = (count == 0 ? 360.0 : count * 45.0) * (octant & 0x80 ? -1 : 1);
+  startDeg = start * 45.0 + startOffset * 45.0 / 256.0;
+  endDeg = start * 45.0 + span + endOffset * 45.0 / 256.0;
+}
+
+double InterpretShape(const unsigned char* bytes, std::size_t size, double unit, bool bigShape,
+                      double& scale, CShapeGroup& group) {
+  Interpreter run(bytes, bytes ? size : 0, unit > 0 ? unit : 1.0, bigShape, scale, group);
+  return run.Run();
+}
+
 void CharBox::Take(const CharBox& b) {
   minX = std::min(minX, b.minX);
   maxX = std::max(maxX, b.maxX);
@@ -347,8 +359,7 @@ int CShapeTextLayout::ShapeByteInterpreter(const unsigned char* bytes, std::size
                                            CShapeGroup& group) {
   const FontSlot& slot = kind == kBigSlot ? m_big : m_normal;
   const double unit = slot.above > 0 ? slot.above : 1.0;
-  Interpreter run(bytes, bytes ? size : 0, unit, slot.kind == kBigFont, m_scale, group);
-  m_advance = unit * run.Run();
+  m_advance = unit * InterpretShape(bytes, size, unit, slot.kind == kBigFont, m_scale, group);
   return 1;
 }
 
@@ -452,6 +463,86 @@ int CShapeTextLayout::LayoutText(const _FontDispPurpoAdjParam& param, CShapeGrou
     for (int i = base; i < end; ++i) group.At(i).Rotate(centre, radians);
   }
   return m_missing ? 0 : 1;
+}
+
+// ---- the drawing exports' layouts
+
+// Characters side by side: each one's left edge 0.15 right of the widest reach so far; one that
+// draws nothing (a blank) takes its advance, so the next character keeps the gap. Then scaled by
+// 50, mirrored to y-down and moved to the record's origin.
+int CShapeTextLayout::PlaceForScreen(const char* text, CShapeGroup& group, int& base) {
+  constexpr double kGap = 0.15;
+  m_missing = 0;
+  base = group.Count();
+  bool first = true;
+  double reach = 0.0;
+  for (const TextChar& tc : SplitText(text)) {
+    const int p = group.Count();
+    if (!GetShape(tc.code, tc.kind, group)) {
+      ++m_missing;
+      continue;
+    }
+    const int q = group.Count();
+    const FontSlot& slot = tc.kind == kBigSlot ? m_big : m_normal;
+    const double advance = m_advance / (slot.above > 0 ? slot.above : 1.0);
+    const double left = first ? 0.0 : reach + kGap;
+    if (q == p) {
+      reach = left + advance;
+    } else {
+      const Box nb = BoundsOf(group, p, q);
+      const double d = first ? 0.0 : left - nb.minX;
+      if (d != 0.0)
+        for (int i = p; i < q; ++i) group.At(i).MoveX(d);
+      reach = first ? nb.maxX : std::max(reach, nb.maxX + d);
+    }
+    first = false;
+  }
+  const int end = group.Count();
+  for (int i = base; i < end; ++i) {
+    CShapeEntity& e = group.At(i);
+    e.Scale(50.0);
+    e.MirrorY();
+    e.MoveX(m_param.origin.x);
+    e.MoveY(m_param.origin.y);
+  }
+  return m_missing ? 0 : 1;
+}
+
+// The record's scale about the lower-left corner as the text stands on screen (smallest x,
+// largest y), which lands on box.corner0.
+void CShapeTextLayout::ScaleOnScreen(CShapeGroup& group, int base) const {
+  const Box b = BoundsOf(group, base, group.Count());
+  if (base == group.Count()) return;
+  const Vertex source{b.minX, b.maxY, 0.0};
+  for (int i = base; i < group.Count(); ++i)
+    group.At(i).ScaleAbout(m_param.scale.factor, source, m_param.box.corner0);
+}
+
+// The caller's angle (minus the record's), counter-clockwise as seen on screen, about the
+// lower-left corner on screen.
+void CShapeTextLayout::RotateOnScreen(CShapeGroup& group, int base) const {
+  if (base == group.Count() || m_param.rotate.angle == 0.0) return;
+  const Box b = BoundsOf(group, base, group.Count());
+  const Vertex centre{b.minX, b.maxY, 0.0};
+  // y grows downward here, so a turn that looks counter-clockwise is clockwise in the maths.
+  const double radians = m_param.rotate.angle * kDegree;
+  for (int i = base; i < group.Count(); ++i) group.At(i).Rotate(centre, radians);
+}
+
+int CShapeTextLayout::LayoutTextForDc(const char* text, CShapeGroup& group) {
+  int base = 0;
+  const int result = PlaceForScreen(text, group, base);
+  ScaleOnScreen(group, base);
+  RotateOnScreen(group, base);
+  return result;
+}
+
+int CShapeTextLayout::LayoutTextPlain(const char* text, CShapeGroup& group) {
+  int base = 0;
+  const int result = PlaceForScreen(text, group, base);
+  RotateOnScreen(group, base);
+  ScaleOnScreen(group, base);
+  return result;
 }
 
 }  // namespace tesmar

@@ -57,6 +57,13 @@ class CShapeTextLayout {
   // -1 when a layout is already running.
   int LayoutText(const _FontDispPurpoAdjParam& param, CShapeGroup& group);
 
+  // The drawing exports' layouts, on the record given to SetParam: characters side by side, 0.15
+  // apart, scaled by 50, turned y-down and moved to the record's origin. ForDc then scales about
+  // the screen's lower-left corner and rotates; Plain rotates first. 1 when every character was
+  // found, else 0.
+  int LayoutTextForDc(const char* text, CShapeGroup& group);
+  int LayoutTextPlain(const char* text, CShapeGroup& group);
+
   const FontSlot& NormalSlot() const { return m_normal; }
   const FontSlot& BigSlot() const { return m_big; }
   double Advance() const { return m_advance; }
@@ -66,6 +73,9 @@ class CShapeTextLayout {
 
  private:
   void EmptySlot(FontSlot& slot);
+  int PlaceForScreen(const char* text, CShapeGroup& group, int& base);
+  void ScaleOnScreen(CShapeGroup& group, int base) const;
+  void RotateOnScreen(CShapeGroup& group, int base) const;
 
   FontSlot m_normal;
   FontSlot m_big;
@@ -85,5 +95,15 @@ struct TextChar {
   int kind;
 };
 std::vector<TextChar> SplitText(const char* text);
+
+// The interpreter on its own, for engines with a unit of their own: one shape (name first) into
+// group, lengths divided by unit and multiplied by scale (which codes 3 and 4 change). Returns
+// the final x of the current point.
+double InterpretShape(const unsigned char* bytes, std::size_t size, double unit, bool bigShape,
+                      double& scale, CShapeGroup& group);
+
+// Start and end, in degrees, of a fractional arc (code 11) from its two offsets and octant byte.
+void FractionalArcDegrees(unsigned startOffset, unsigned endOffset, unsigned octant,
+                          double& startDeg, double& endDeg);
 
 }  // namespace tesmar

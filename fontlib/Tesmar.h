@@ -1,14 +1,15 @@
-// Tesmar's public interface: the text-to-points exports, the text-format record and the point
-// type that cross the library boundary. Exports have C linkage so the main program can bind
-// them by name at load time; everything else in the library is hidden.
+// Tesmar's public interface: every export, the text-format record and the point types that
+// cross the library boundary. Exports have C linkage so a program can bind them by name;
+// everything else in the library is hidden. A drawing target is a QPainter, passed by pointer.
 #pragma once
+
+#include <cstdint>
 
 #include "fontlib/CSArray.h"
 
 #define TESMAR_API extern "C" __attribute__((visibility("default")))
 
-// The key that the path utilities compare with their last argument.
-inline constexpr char kTesmarPathKey[] = "TesmarKey";
+class QPainter;
 
 struct Vertex {
   double x = 0.0;
@@ -63,7 +64,8 @@ struct TextScale {
 // The text-format record. The string fields hold at most 255 bytes and a NUL; the text is the
 // plot file's own bytes (GBK for double-byte characters).
 struct _FontDispPurpoAdjParam {
-  explicit _FontDispPurpoAdjParam(int e1 = 0, int e2 = 0) : extra1(e1), extra2(e2) {}
+  explicit _FontDispPurpoAdjParam(std::intptr_t e1 = 0, std::intptr_t e2 = 0)
+      : extra1(e1), extra2(e2) {}
 
   Vertex origin{50.0, 100.0, 0.0};
   TextSize size;
@@ -77,8 +79,20 @@ struct _FontDispPurpoAdjParam {
   // "Ruvo CAD " and nine GBK characters.
   char text[256] =
       "Ruvo CAD \xc8\xed\xbc\xfe\xd2\xfd\xc1\xec\xca\xb1\xb4\xfa\xb3\xb1\xc1\xf7\xa3\xa1";
-  int extra1;
-  int extra2;
+  std::intptr_t extra1;  // the QPainter* of the drawing exports that take only the record
+  std::intptr_t extra2;  // carried along, never read
+};
+
+// Integer points and rectangles of the flat engine and the drawing exports.
+struct CPoint {
+  int x;
+  int y;
+};
+struct CRect {
+  int left;
+  int top;
+  int right;
+  int bottom;
 };
 
 // What became of a text. The main program needs it to tell an operator that a label came out
@@ -106,7 +120,101 @@ TESMAR_API bool dov_TextPloterFormat(int& count, int* xs, int* ys, int capacity,
 // The array belongs to the library and is emptied by the next call. NULL when refused.
 TESMAR_API CSArray<Vertex>* ShapePointsArr(_FontDispPurpoAdjParam param, int* status);
 
+inline constexpr double kArcMarker = 1e10;
+
+// ---- Drawing with the painter's own pen and transform. False for a null painter, an empty
+// text or when neither font loads; status (may be null) as for ShapePointsArr. Arcs are drawn as
+// chords within a quarter pixel.
+
+// The default record's layout at (50, 100), y down; point, rectangle and the two doubles are
+// accepted and have no effect.
+TESMAR_API bool ShapeDrawInfo(const char* text, const char* folder, const char* bigFont,
+                              CPoint point, CRect rect, double d1, double d2, QPainter* painter,
+                              int* status);
+// The record's origin, scale and rotation, y down; text and fonts from the arguments.
+TESMAR_API bool ShapeDrawInfoEx(const char* text, const char* folder, const char* bigFont,
+                                _FontDispPurpoAdjParam param, QPainter* painter, int* status);
+// As ShapeDrawInfoEx with the record's text and folder; the painter is param.extra1.
+TESMAR_API bool ShapeDrawInfoEx_Ex(_FontDispPurpoAdjParam param, int* status);
+// The record's text fitted to its box (as ShapePointsArr lays it out), shown upright in the box
+// on the y-down painter param.extra1.
+TESMAR_API bool ShapeDrawInfoEx_Ex_(_FontDispPurpoAdjParam param, int* status);
+
+// ---- The sample-text dialog: shows param, and on OK leaves the chosen record in it. False on
+// Cancel, without a QApplication or off the application's thread.
+TESMAR_API bool ShapeGetSampleTextFormatDefine(_FontDispPurpoAdjParam& param);
+
+// ---- The flat engine: one big font at a time, integer start-end pairs in one point list.
+TESMAR_API bool ShxFileDataToMem(const char* path);
+TESMAR_API int LocationOfCharacterInsShxFile(std::uint16_t code);
+TESMAR_API void FreeTempMem();
+// Appends origin + scale x the shape, turned by angle degrees counter-clockwise about centre,
+// reading at most count bytes of it. The number of points added, or -1.
+TESMAR_API int PointsCoordinates(const unsigned char* bytes, CPoint origin, CPoint centre,
+                                 double scale, double angle, int count);
+TESMAR_API int PointsCoordinates_Debug(const unsigned char* bytes, CPoint origin, CPoint centre,
+                                       double scale, double angle, int count);
+TESMAR_API int PointsCoordinates_back(const unsigned char* bytes, CPoint origin, CPoint centre,
+                                      double scale, double angle, int count);
+// The first character of text (or all of it) from the big font at path, height high, spacing
+// apart, turned by angle degrees about origin, stretched into box unless it is empty.
+TESMAR_API CSArray<CPoint>* PointsCoordinatesOfCharacter(const char* text, const char* path,
+                                                         CPoint origin, CRect box, float height,
+                                                         int spacing, int angle);
+TESMAR_API CSArray<CPoint>* PointsCoordinatesOfString(const char* text, const char* path,
+                                                      CPoint origin, CRect box, float height,
+                                                      int spacing, int angle);
+TESMAR_API CSArray<CPoint>* PointsCoordinatesArrayOfString(const char* text, const char* path,
+                                                           CPoint origin, CRect box, float height,
+                                                           int spacing, int angle,
+                                                           CSArray<CPoint>* out);
+TESMAR_API bool DrawShxFormatText(QPainter* painter);
+TESMAR_API CPoint PointAfterRotate(CPoint p, double angle, bool rotate);
+TESMAR_API int PointsCoordinatesStretch(CRect rect);
+TESMAR_API int PointsCoordinatesRotate(CPoint centre, double angle);
+TESMAR_API CPoint MiddlePoint(CPoint a, CPoint b);
+// Solves the n x n system a x = b (a row by row); 1 with x in b, 0 when singular.
+TESMAR_API int agaus(double* a, double* b, int n);
+// The centre of the circle through three points; (INT_MIN, INT_MIN) when they are collinear.
+TESMAR_API CPoint CenterPoint(CPoint a, CPoint b, CPoint c);
+// Start angle in degrees of a fractional arc (code 11) with these offsets and octant byte.
+TESMAR_API double GetStartAngle(double startOffset, double endOffset, double radius,
+                                signed char octant);
+
+// ---- Path, file and system utilities. Each refuses a wrong key and touches nothing.
+TESMAR_API const char* GetExecFilePath(const char* key);
+TESMAR_API const char* GetExecPath(const char* key);
+TESMAR_API const char* GetExePthNm(const char* key);
 // The folder of the loaded library itself, with a trailing '/'; NULL for a wrong key.
 TESMAR_API const char* GetExePath(const char* key);
+// Serial numbers of the CD-ROM drives holding an ISO 9660 medium, ending with a 0 entry; the
+// caller frees the array with free().
+TESMAR_API std::uint32_t* GetCDSerNum(const char* key);
+TESMAR_API bool IsDirExist(const char* path, const char* key);
+TESMAR_API bool IsFileExist(const char* pattern, const char* key);
+TESMAR_API bool CreateDirEx(const char* path, const char* key);
+TESMAR_API bool RemoveDirEx(const char* path, const char* key);
+TESMAR_API bool RemoveMyFile(const char* path, const char* key);
+TESMAR_API bool SetFileStatus(const char* pattern, const char* key, int attributes);
+TESMAR_API bool IsWin98(const char* key);
+TESMAR_API bool IsWinNT(const char* key);
+// 0 ends the session, 1 halts, 2 restarts, 3 powers off; the mode's flags, or -1.
+TESMAR_API int EixtWin(std::uint32_t mode, const char* key);
+TESMAR_API void DelSpeFile_AfReboot(const char* path, const char* key);
+TESMAR_API bool _rud_Check_InstaceName(const char* name, void* module, const char* key);
+TESMAR_API bool SingleProcess(const char* key);
 
-inline constexpr double kArcMarker = 1e10;
+// ---- Mailboxes shared between processes: an int or a string of at most 303 bytes.
+TESMAR_API int _dov_PostMSG(int value, const char* key);
+TESMAR_API int _dov_PostMSG_Ex(int value, const char* key, const char* name);
+TESMAR_API int _dov_ReceiveMSG(const char* key);
+TESMAR_API int _dov_ReceiveMSG_Ex(const char* key, const char* name);
+TESMAR_API int _dov_PostMSG_String(const char* text, const char* key);
+// Copies the string into out, which must hold 304 bytes.
+TESMAR_API int _dov_ReceiveMSG_String(char*& out, const char* key);
+
+// ---- Library module entry points; the library has no classes to hand out.
+TESMAR_API std::int32_t DllGetClassObject(const void* classId, const void* interfaceId,
+                                          void** object);
+TESMAR_API std::int32_t DllCanUnloadNow();
+TESMAR_API std::int32_t DllRegisterServer();

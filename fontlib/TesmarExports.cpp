@@ -1,4 +1,4 @@
-// The exported entry points: the text-to-points pair and the library's own folder. Fonts are
+// The text-to-points pair, the library's own folder, and what the text exports share. Fonts are
 // opened by full path (the process's current directory is never touched), and the integer
 // export checks the caller's capacity before it writes a single entry.
 #include <dlfcn.h>
@@ -13,7 +13,9 @@
 
 #include "fontlib/FontPath.h"
 #include "fontlib/ShapeTextLayout.h"
+#include "fontlib/TextExports.h"
 #include "fontlib/Tesmar.h"
+#include "fontlib/TesmarKeys.h"
 
 namespace tesmar {
 
@@ -22,23 +24,38 @@ CSArray<Vertex> g_resultPoints(5, 10);
 const Vertex g_defaultPoint{50.0, 100.0, 0.0};
 
 namespace {
+bool LoadNoCase(CShapeTextLayout& layout, const std::string& path);
+}  // namespace
 
-std::mutex g_exportLock;
+std::mutex& ExportLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+int LoadTextFonts(CShapeTextLayout& layout, const std::string& folder, const char* bigFont) {
+  const char* big = bigFont && bigFont[0] ? bigFont : "RuvoFont.shx";
+  int loaded = 0;
+  if (LoadNoCase(layout, JoinFontPath(folder, big))) ++loaded;
+  if (LoadNoCase(layout, JoinFontPath(folder, "English.shx"))) ++loaded;
+  return loaded;
+}
+
+namespace {
 
 bool FitsField(const char* s) { return s == nullptr || std::strlen(s) < 256; }
 bool Terminated(const char (&field)[256]) { return std::memchr(field, 0, 256) != nullptr; }
 
-bool HasSeparator(const char* s) { return std::strchr(s, '/') || std::strchr(s, '\\'); }
-
 // The path as written first; only a file that is not there is looked for in another case.
-void LoadNoCase(CShapeTextLayout& layout, const std::string& path) {
+bool LoadNoCase(CShapeTextLayout& layout, const std::string& path) {
   std::string used = path;
   auto font = LoadFontFile(used);
   if (!font) {
     used = ResolveNoCase(path);
     if (used != path) font = LoadFontFile(used);
   }
-  if (font) layout.LoadFont(std::move(font), used, nullptr);
+  if (!font || font->kind == kNoFont) return false;
+  layout.LoadFont(std::move(font), used, nullptr);  // a cut-short index still draws what it has
+  return true;
 }
 
 // Lays the record's text out into group; false when the record is refused.
@@ -47,24 +64,14 @@ bool LayOut(_FontDispPurpoAdjParam param, int* status, CShapeGroup& group) {
   if (!Terminated(param.text) || !Terminated(param.bigFontFile) || !Terminated(param.fontFolder))
     return false;
   if (param.text[0] == 0) return false;
-  if (param.bigFontFile[0] == 0) std::strcpy(param.bigFontFile, "RuvoFont.shx");
-
   std::string dir;
-  if (param.fontFolder[0] == 0 || !HasSeparator(param.fontFolder)) {
-    const char* own = GetExePath(kTesmarPathKey);
-    if (!own) return false;
-    dir = own;
-    if (param.fontFolder[0] != 0) dir = JoinFontPath(dir, param.fontFolder) + "/";
-  } else {
-    dir = param.fontFolder;
-  }
-  if (dir.size() >= sizeof param.fontFolder) return false;
+  if (!FolderOfRecord(param.fontFolder, dir) || dir.size() >= sizeof param.fontFolder)
+    return false;
   std::strcpy(param.fontFolder, dir.c_str());
 
   CShapeTextLayout layout;
   layout.SetParam(param);
-  LoadNoCase(layout, JoinFontPath(dir, param.bigFontFile));
-  LoadNoCase(layout, JoinFontPath(dir, "English.shx"));
+  LoadTextFonts(layout, dir, param.bigFontFile);
   const int laid = layout.LayoutText(param, group);
   if (laid < 0) return false;
   if (status) *status = laid == 1 ? TESMAR_DONE : TESMAR_MISSING_CHARS;
@@ -77,7 +84,7 @@ bool LayOut(_FontDispPurpoAdjParam param, int* status, CShapeGroup& group) {
 using namespace tesmar;
 
 TESMAR_API CSArray<Vertex>* ShapePointsArr(_FontDispPurpoAdjParam param, int* status) {
-  std::lock_guard<std::mutex> lock(g_exportLock);
+  std::lock_guard<std::mutex> lock(ExportLock());
   CShapeGroup group;
   if (!LayOut(param, status, group)) return nullptr;
   group.Flatten(&g_resultPoints);
@@ -111,7 +118,7 @@ TESMAR_API bool dov_TextPloterFormat(int& count, int* xs, int* ys, int capacity,
   param.box.corner1 = origin + Vertex{n * width * 10000, height * 10000, 0.0};
   param.size = TextSize{height * 10000, width * 10000, spacing * 10000};
 
-  std::lock_guard<std::mutex> lock(g_exportLock);
+  std::lock_guard<std::mutex> lock(ExportLock());
   int laid = TESMAR_REFUSED;
   CShapeGroup group;
   g_resultPoints.Empty();  // what an earlier ShapePointsArr left there

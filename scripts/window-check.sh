@@ -26,7 +26,8 @@ trap 'kill $pid 2>/dev/null || true' EXIT
 
 shown=""
 for _ in $(seq 1 600); do
-  if xwininfo -root -tree 2>/dev/null | grep -q '"[^"]*marker\.plt"'; then
+  windows=$(xwininfo -root -tree 2>/dev/null || true)
+  if grep -q '"[^"]*marker\.plt"' <<<"$windows"; then
     shown=$(date +%s%N)
     break
   fi

@@ -65,7 +65,7 @@ DxfRead ReadLwPolyline(DxfGroupReader& in, DxfShape& s) {
   ForEachGroup(in, [&](const DxfGroup& g) {
     switch (g.code) {
       case 90: count = DxfAtoi(g.value); break;
-      case 70: s.closed = (DxfAtoi(g.value) & 1) != 0; break;
+      case 70: s.closed = DxfClosedFlag(g.value); break;
       case 10: x = Coord(g.value); break;
       case 20:
         if (count < 0 || static_cast<long long>(s.pts.size()) < count)
@@ -81,7 +81,7 @@ DxfRead ReadLwPolyline(DxfGroupReader& in, DxfShape& s) {
 // The POLYLINE record's own 70 decides whether it is closed; VERTEX records add the points.
 DxfRead ReadPolyline(DxfGroupReader& in, DxfShape& s) {
   ForEachGroup(in, [&](const DxfGroup& g) {
-    if (g.code == 70) s.closed = (DxfAtoi(g.value) & 1) != 0;
+    if (g.code == 70) s.closed = DxfClosedFlag(g.value);
     return true;
   });
   DxfGroup g;

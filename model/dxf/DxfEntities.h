@@ -33,8 +33,5 @@ void WriteDxfShape(DxfKind kind, const DxfShape& shape, DxfHpglOut& out);
 // The entity's points as a block polyline (a closed polyline repeats its first vertex).
 void AppendBlockPolyline(const DxfShape& shape, std::vector<CtlPoint>& dst);
 
-// True when v is a finite number within the 32-bit range of plotter coordinates.
-inline bool InPlotRange(double v) { return v >= -2147483648.0 && v <= 2147483647.0; }
-
 // Arcs and circles: the number of segments of a full turn for a radius in plotter units.
 long long DxfCircleSegments(double radius);

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "model/dxf/text/DxfLines.h"
+#include "model/dxf/text/DxfNumbers.h"
+
 struct DxfGroup {
   int code = -1;           // group code; -1 when the code line is not a number
   std::string_view value;  // value line with its blanks removed
@@ -21,21 +24,15 @@ class DxfGroupReader {
   bool ReadDxfGroup(DxfGroup& group);
   // The next ReadDxfGroup returns the group read last once more.
   void Unread() { pending_ = true; }
-  bool AtEnd() const { return !pending_ && pos_ >= text_.size(); }
+  bool AtEnd() const { return !pending_ && lines_.AtEnd(); }
 
  private:
-  // One line: LF, CR LF and CR all end a line. Blanks are removed except the line's last byte.
+  // One line. Blanks are removed except the line's last byte.
   bool ReadLine(std::string_view& line, std::string& scratch);
 
   std::string_view text_;
-  std::size_t pos_ = 0;
+  DxfLineSplitter lines_;
   std::string codeScratch_, valueScratch_;
   DxfGroup last_;
   bool pending_ = false;
 };
-
-// Numbers of group values, read like the C library's atof/atoi but locale-free: the longest
-// number at the start of the text counts, a text without one gives 0. A value too large for a
-// double gives NaN, which the converters reject.
-double DxfAtof(std::string_view text);
-int DxfAtoi(std::string_view text);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/dxf/text/DxfNumbers.h"
+
 class DxfHpglOut {
  public:
   DxfHpglOut(char* buffer, std::size_t capacity) : buf_(buffer), cap_(capacity) {}
@@ -31,7 +33,3 @@ class DxfHpglOut {
   std::uint64_t points_ = 0;
   bool overflow_ = false;
 };
-
-// Writes v like printf("%f", v) at p (at most 24 bytes for values within the 32-bit range) and
-// returns the end.
-char* DxfFormatFixed(char* p, char* end, double v);

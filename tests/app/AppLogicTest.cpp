@@ -59,7 +59,9 @@ TEST(StartArgs, SwitchesEndWithoutAWindowAndEverythingElseIsAFile) {
     EXPECT_EQ(RunRegistrationSwitch(args, registrar), c.exitCode) << ::testing::PrintToString(c.args);
     EXPECT_EQ(registrar.registers, c.registers) << ::testing::PrintToString(c.args);
     EXPECT_EQ(registrar.unregisters, c.unregisters) << ::testing::PrintToString(c.args);
-    if (c.exitCode < 0) EXPECT_EQ(args.file, c.file) << ::testing::PrintToString(c.args);
+    if (c.exitCode < 0) {
+      EXPECT_EQ(args.file, c.file) << ::testing::PrintToString(c.args);
+    }
   }
 }
 
@@ -116,6 +118,15 @@ TEST(Registration, ADefaultTheUserChoseStaysAndExecPathsAreQuotedSafely) {
   std::string apps;
   ASSERT_TRUE(ReadFileBytes(home.File("config/mimeapps.list"), apps));
   EXPECT_EQ(apps, chosen);
+
+  // A default of the system's lists counts too: the user's list gets no line.
+  TempFolder other;
+  paths.configHome = other.File("config");
+  paths.otherDefaultLists = {home.File("none.list"), home.File("system.list")};
+  home.Write("system.list", "[Default Applications]\napplication/vnd.hp-hpgl=cad.desktop;\n");
+  XdgRegistrar second(paths);
+  ASSERT_TRUE(second.Register());
+  EXPECT_FALSE(std::filesystem::exists(second.MimeAppsFile()));
 
   // A name with the characters a desktop entry's Exec gives meaning to stays one argument.
   EXPECT_EQ(DesktopExecQuote("/a/$HOME`x`\"q\\"), "\"/a/\\\\$HOME\\\\`x\\\\`\\\\\"q\\\\\\\\\"");

@@ -1,26 +1,18 @@
 #include "tests/app/FrameFixture.h"
 
 #include <QAction>
-#include <QMenuBar>
-#include <QToolBar>
 
 #include "app/MenuTables.h"
 #include "settings/TextTable.h"
-
-namespace {
-std::vector<QString> MenuTitles(CMainFrame& frame) {
-  std::vector<QString> titles;
-  for (QAction* a : frame.menuBar()->actions()) titles.push_back(a->text());
-  return titles;
-}
-}  // namespace
 
 TEST_F(FrameTest, EveryCommandHasOneActionAndUndefinedOnesAreDisabled) {
   CMainFrame& f = MakeFrame();
   for (int id : AllCommandIds()) {
     QAction* a = f.Action(id);
     ASSERT_NE(a, nullptr) << id;
-    if (!f.Registry().IsDefined(id)) EXPECT_FALSE(a->isEnabled()) << id;
+    if (!f.Registry().IsDefined(id)) {
+      EXPECT_FALSE(a->isEnabled()) << id;
+    }
   }
   EXPECT_TRUE(f.Action(cmd::kAppExit)->isEnabled());
   // A module defines a command later: the state follows on the next refresh.

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <atomic>
@@ -178,7 +179,9 @@ TEST_F(FrameTest, ReplacingALoadedJobAsksConfirmDiscardFirst) {
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(doc->m_fileLoaded);  // Cancel keeps the job
   answer = true;
+  doc->SetModifiedFlag(true);
   EXPECT_TRUE(View().OpenPlotFile(folder.File("a.plt")));
+  EXPECT_FALSE(doc->IsModified());  // the edits of the job that left stay with it
   EXPECT_TRUE(View().OpenPlotFile(folder.File("a.plt"), false));
   EXPECT_EQ(asked, 2);
   (void)f;
@@ -211,6 +214,8 @@ TEST_F(FrameTest, CloseAsksWhilePrintingAndTheSaveQuestionAndThenStopsEveryWorke
   EXPECT_EQ(discardAsked, 0);
   EXPECT_TRUE(log.order.empty());
 
+  int closed = 0;
+  f.SetClosedListener([&] { ++closed; });
   // Yes, then the save question's Cancel keeps the window.
   keep = true;
   prompter.Script({PromptAnswer::Yes});
@@ -226,6 +231,7 @@ TEST_F(FrameTest, CloseAsksWhilePrintingAndTheSaveQuestionAndThenStopsEveryWorke
   EXPECT_TRUE(prompter.asked.empty());
   EXPECT_EQ(log.order, (std::vector<std::string>{"stopSending", "stopListeners", "serial", "save", "colours"}));
   EXPECT_TRUE(View().IsClosed());
+  EXPECT_EQ(closed, 1);  // only the close that went through
   View().Close();  // once only
   EXPECT_EQ(log.settingsSaves, 1);
 }
@@ -521,4 +527,39 @@ TEST_F(AppTest, ASecondStartHandsItsFileOverOrRaisesTheWindowAndAStaleNameIsTake
   third.join();
   EXPECT_EQ(answered, 1);
   EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(AppTest, AFileIsNeverHandedToASocketOfAnotherUser) {
+  const QString name = SingleInstanceName(g_currentDir);
+  QLocalServer::removeServer(name);
+  QLocalServer other;
+  ASSERT_TRUE(other.listen(name));
+  const std::string path = other.fullServerName().toStdString();
+  if (getuid() != 0 || ::chown(path.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs root to give the socket away";
+  std::atomic<int> answered{-1};
+  std::thread second([&] { answered = SingleInstance(name).HandOver("/secret/job.plt", 300) ? 1 : 0; });
+  ProcessEventsUntil([&] { return answered >= 0; });
+  second.join();
+  EXPECT_EQ(answered, 0);
+  EXPECT_FALSE(other.hasPendingConnections());
+}
+
+TEST_F(AppTest, TheProgramEndsWithItsWindowEvenWhenTheWindowWasHiddenToTheTray) {
+  CBrelunsoft1App app(Services());
+  int code = -1;
+  ASSERT_TRUE(app.InitInstance({}, code));
+  CMainFrame* frame = app.MainFrame();
+  frame->show();
+  bool gaveUp = false;
+  QTimer::singleShot(0, frame, [frame] {
+    frame->RunCommand(cmd::kTrayMin);
+    frame->RunCommand(cmd::kTrayExit);
+  });
+  QTimer::singleShot(5000, [&] {
+    gaveUp = true;
+    QApplication::quit();
+  });
+  QApplication::exec();
+  EXPECT_FALSE(gaveUp);
+  EXPECT_TRUE(frame->View().IsClosed());
 }

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "fontlib/Tesmar.h"
+#include "fontlib/TesmarKeys.h"
 #include "tests/fontlib/FontBuilder.h"
 #include "tests/support/TempFolder.h"
 
 using namespace fontbuild;
+using tesmar::kTesmarPathKey;
 
 namespace {
 

@@ -65,12 +65,13 @@ void WalkMarker(const MarkerOptions& o, Visit&& visit) {
                       static_cast<int32_t>(std::lround(cy + ry * r * std::sin(t)))});
     }
     AddRing(ring, o.outlineStrokes, piece.strokes);
-    for (Stroke& s : piece.strokes) s.slot = o.outlineSlot;
     if (o.notches) {
       // A V notch standing on the outline's first point, pointing inwards.
       const CBRCoordinate tip = ring[0];
       piece.strokes.push_back({{{tip.x - 60, tip.y + 80}, tip, {tip.x - 60, tip.y - 80}}});
     }
+    // Everything so far but the notch is the outline.
+    for (std::size_t i = 0; i + (o.notches ? 1 : 0) < piece.strokes.size(); ++i) piece.strokes[i].slot = o.outlineSlot;
     if (o.holePoints > 2) {
       std::vector<CBRCoordinate> hole;
       const double hr = std::min(rx, ry) * 0.15;

@@ -19,23 +19,23 @@ struct MarkerOptions {
   int holeStrokes = 4;
   bool notches = true;         // a V notch on the outline
   bool labels = true;          // "DT" once, then a label in each piece
+  // Tool slot of the outlines ("SP3;": the knife slot of the shipped settings, pen 4); holes,
+  // notches and labels stay on slot 1, the pen.
+  int outlineSlot = 1;
   int pieceWidth = 8000;       // plotter units (200 mm)
   int pieceHeight = 6000;      // (150 mm)
   int gap = 400;               // between pieces
   int columns = 50;
   // Pieces come in the order a nesting program placed them, not row by row across the sheet.
   bool shuffled = true;
-  // Tool slot of the outlines ("SP3;": the knife slot of the shipped settings, pen 4); holes,
-  // notches and labels stay on slot 1, the pen.
-  int outlineSlot = 1;
 };
+
+// About 9 MB for the default 1,500 pieces, about 14 bytes per point.
+std::string GenerateMarkerHpgl(const MarkerOptions& options = {});
 
 // The shipped sample "samples/marker.plt": 36 pieces on six columns, knife outlines, pen holes
 // and notches, labels.
 MarkerOptions SampleMarkerOptions();
-
-// About 9 MB for the default 1,500 pieces, about 14 bytes per point.
-std::string GenerateMarkerHpgl(const MarkerOptions& options = {});
 
 // Close to the elements the reader makes from GenerateMarkerHpgl's text (kind-50 PU and PD
 // lines, kind-55 labels, kind-56 other commands), appended to the file's list without parsing

@@ -3,11 +3,15 @@
 and geometry.txt beside them: for every file the polylines the importer must give, in plotter
 units (40 per millimetre), so the tests check the importer against what was written here.
 
-Run from the repository root: /usr/bin/python3 tools/dxf-fixtures/make_fixtures.py
-The generated files are committed; the build does not need ezdxf.
+Run from the repository root: /usr/bin/python3 tools/dxf-fixtures/make_fixtures.py [importer|ovrin]
+(no argument writes both sets). The generated files are committed; the build does not need ezdxf.
 
 geometry.txt: a line "file NAME" starts a file; then one line per polyline, in output order:
 "open|closed x0 y0 x1 y1" (first and last point).
+
+The converter library Ovrin's drawings go to tests/dxfconv/data/: for each NAME.dxf the HPGL
+Ovrin must give at scales 1 and 2 (NAME.scale1.hpgl, NAME.scale2.hpgl), made here from the
+entity data written, not by reading the file back.
 """
 import math
 import os
@@ -260,7 +264,7 @@ def ellipses():
     return doc, e
 
 
-def main():
+def importer_fixtures():
     os.makedirs(OUT, exist_ok=True)
     doc, e = basic("R12")
     save(doc, "basic_r12.dxf", e)
@@ -285,6 +289,125 @@ def main():
     save(doc, "ellipses_r2000.dxf", e, crlf=True)
     with open(os.path.join(OUT, "geometry.txt"), "w") as f:
         f.write("\n".join(GEOMETRY) + "\n")
+
+
+OVRIN_OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "dxfconv",
+                         "data")
+
+
+def fixed(v):
+    return "%f" % v
+
+
+def ovrin_units(v, scale):
+    """Vertices and positions: int() of value x scale / 0.025, or None outside the 32-bit range."""
+    u = v * scale / 0.025
+    return int(u) if -2147483648.0 <= u <= 2147483647.0 else None
+
+
+def ovrin_text(e, scale):
+    x, y = e.dxf.insert[0], e.dxf.insert[1]
+    px, py = ovrin_units(x, scale), ovrin_units(y, scale)
+    h = e.dxf.height * scale / 10.0  # centimetres
+    w = e.dxf.get("width", 1.0) * h
+    rad = math.radians(e.dxf.get("rotation", 0.0))
+    return "DI%s,%s;SI%s,%s;PU%d,%d;LB%s\x03" % (fixed(math.cos(rad)), fixed(math.sin(rad)),
+                                                fixed(w), fixed(h), px, py,
+                                                e.dxf.text.replace("\x03", ""))
+
+
+def ovrin_polyline(e, scale):
+    pts = [(ovrin_units(v.dxf.location[0], scale), ovrin_units(v.dxf.location[1], scale))
+           for v in e.vertices]
+    if e.dxf.flags & 1:
+        pts.append(pts[0])
+    out = "PU%d,%d;" % pts[0]
+    if len(pts) > 1:
+        out += "PD" + ",".join("%d,%d" % p for p in pts[1:]) + ";"
+    return out
+
+
+def ovrin_entities(space, scale):
+    out = ""
+    for e in space:
+        if e.dxftype() == "TEXT":
+            out += ovrin_text(e, scale)
+        elif e.dxftype() == "POLYLINE":
+            out += ovrin_polyline(e, scale)
+    return out
+
+
+def ovrin_expected(doc, scale):
+    """HEADER, then the block definitions in file order (their entities are written where they
+    stand), then the model space, then "PG;" at EOF. ezdxf puts a handle first in every LAYER
+    record, which gives no "SP1;" (save_ovrin checks that)."""
+    out = "IN;"
+    for block in doc.blocks:
+        if not block.block_record.is_any_layout:
+            out += ovrin_entities(block, scale)
+    out += ovrin_entities(doc.modelspace(), scale)
+    return out + "PG;"
+
+
+def ovrin_drawing(version):
+    doc = ezdxf.new(version)
+    for name in ("CUT", "TEXT", "POLYLINE"):
+        doc.layers.add(name)
+    msp = doc.modelspace()
+    msp.add_text("A B", dxfattribs={"insert": (10, 20), "height": 2.5, "rotation": 30,
+                                    "width": 0.7, "layer": "CUT"})
+    msp.add_text("  blanks  inside and around  ", dxfattribs={"insert": (-3.3, 0.7),
+                                                               "height": 4, "rotation": 270})
+    msp.add_text("TEXT", dxfattribs={"insert": (100.125, 50), "height": 1.8, "width": 1.25,
+                                     "rotation": 90, "layer": "TEXT"})
+    msp.add_text("POLYLINE", dxfattribs={"insert": (0, 0), "layer": "POLYLINE"})
+    msp.add_line((0, 0), (10, 10), dxfattribs={"layer": "POLYLINE"})
+    for flags, pts in ((0, [(0.7, 1), (5, 5), (12.34, -6.5)]),
+                       (1, [(20, 0), (30, 0), (30, 10), (20, 10)]),
+                       (129, [(-40.5, -0.7), (-30, -0.7), (-35, 8.125)])):
+        pl = msp.add_polyline2d(pts, dxfattribs={"layer": "CUT"})
+        pl.dxf.flags = flags
+    if version != "R12":  # R12 has no LWPOLYLINE
+        msp.add_lwpolyline([(0, 0), (50, 0), (50, 50)], close=True)
+    block = doc.blocks.new("PIECE", base_point=(5, 5))
+    pl = block.add_polyline2d([(1, 1), (2.5, 1), (2.5, 3.75)], dxfattribs={"layer": "CUT"})
+    pl.dxf.flags = 1
+    block.add_text("in a block", dxfattribs={"insert": (1, 2), "height": 3, "rotation": 45})
+    msp.add_blockref("PIECE", (200, 200))
+    return doc
+
+
+def save_ovrin(doc, name, crlf=False):
+    path = os.path.join(OVRIN_OUT, name + ".dxf")
+    doc.saveas(path)
+    with open(path, "rb") as f:
+        data = f.read()
+    lines = data.split(b"\n")
+    for i, line in enumerate(lines[:-2]):
+        if line.strip() == b"0" and lines[i + 1] == b"LAYER" and lines[i + 2].strip() == b"2":
+            raise SystemExit("a LAYER record without a handle: the expected HPGL needs SP1;")
+    if crlf:
+        with open(path, "wb") as f:
+            f.write(data.replace(b"\n", b"\r\n"))
+    for scale in (1, 2):
+        with open(os.path.join(OVRIN_OUT, "%s.scale%d.hpgl" % (name, scale)), "wb") as f:
+            f.write(ovrin_expected(doc, scale).encode())
+
+
+def ovrin_fixtures():
+    os.makedirs(OVRIN_OUT, exist_ok=True)
+    for version in ("R12", "R2000"):
+        for crlf in (False, True):
+            save_ovrin(ovrin_drawing(version), "ovrin_%s%s" % (version.lower(), "_crlf" if crlf else ""),
+                       crlf)
+
+
+def main():
+    which = sys.argv[1] if len(sys.argv) > 1 else "both"
+    if which in ("importer", "both"):
+        importer_fixtures()
+    if which in ("ovrin", "both"):
+        ovrin_fixtures()
 
 
 GEOMETRY = []

@@ -5,6 +5,7 @@
 #include "app/DialogHooks.h"
 #include "app/EditCommands.h"
 #include "app/FileCommandsModule.h"
+#include "app/PrintCommands.h"
 #include "app/SettingsCommandsModule.h"
 
 void RegisterCommandModules(CommandContext& context) {
@@ -13,4 +14,5 @@ void RegisterCommandModules(CommandContext& context) {
   RegisterEditCommands(context);
   RegisterFileCommands(context);
   RegisterSettingsCommands(context);
+  RegisterPrintCommands(context);
 }

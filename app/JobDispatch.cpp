@@ -6,10 +6,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 
-#include "app/AutoSend.h"
 #include "app/PrintSettings.h"
 #include "app/Prompter.h"
 #include "app/RunLog.h"

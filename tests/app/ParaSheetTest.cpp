@@ -291,6 +291,14 @@ TEST_P(ParaSheet, PortNumbersAreTcpPorts) {
   port1->setText("65535");
   ASSERT_TRUE(sheet.tryAccept());
   EXPECT_EQ(g_netPort1, 65535);
+
+  // Leaving the page stores the port at once; Cancel does not take it back.
+  CSetParaWnd second(nullptr, Shipped());
+  ASSERT_TRUE(second.showPage(1));
+  Ctl<QLineEdit>(second.pageP2(), 1131)->setText("9100");
+  ASSERT_TRUE(second.showPage(2));
+  second.reject();
+  EXPECT_EQ(g_netPort1, 9100);
   g_netPort1 = 9001;
 }
 

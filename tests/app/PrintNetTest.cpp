@@ -405,3 +405,31 @@ TEST(AutoSendEndings, SevenEndingsExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrintNetTest, ExitDuringAutomaticModesWaitEndsTheScanWithinASecond) {
+  namespace fs = std::filesystem;
+  const fs::path work = temp.File("work");
+  fs::create_directories(work);
+  temp.Write("work/a.plt", PlotOfPages(2));
+  auto sim = Sim(port1, "done", 0, temp.File("machine"));
+  ASSERT_TRUE(Online1());
+  SetTestPageValues();
+  g_outFilePath = work.string();
+  g_autoSendFileWaitMs = 3000;  // the machine's pace between files
+  g_autoSendMode = 1;
+  dispatch->OnTimer(IDT_AUTOSEND);
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(temp.File("brelunfileback/br_a.plt")); }, 10000));
+  const auto start = std::chrono::steady_clock::now();
+  dispatch->StopForClose();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_FALSE(dispatch->ScanThreadRunning());
+  EXPECT_LT(took, std::chrono::seconds(1));
+  std::printf("scan stop took %lld ms\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  EXPECT_EQ(g_autoSendTimerOn, 0);
+  g_autoSendMode = 0;
+}
+
+}  // namespace

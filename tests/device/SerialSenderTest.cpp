@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,31 @@ TEST_F(SerialSender, LeavesNoDescriptorOpen) {
     EXPECT_EQ(OpenSerialPortDevice(port, folder_.File("no-such-port"), 9600), 0);
   }
   EXPECT_EQ(CountOpenDescriptors(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SerialSender, AutomaticModePassCountsItsFolderAndKeepsTheCancelledRestThere) {
+  const std::string work = folder_.File("work");
+  std::filesystem::create_directories(work);
+  for (const char* name : {"a.plt", "b.plt", "notes.txt"}) std::ofstream(work + "/" + name) << "x";
+  SetAutoSendPassFolder(work);
+  g_autoSendMode = 1;
+  g_waitingFiles = 0;
+  SimMachine sim(folder_.path(), {"--baud", "0", "--pages", "ok,cancel"});
+  const std::string job = MakeJob({500, 500, 500});
+  EXPECT_EQ(SendJob(sim.device(), job), 0);
+  sim.Finish();
+  // At each page end the status counts what waits in the pass's folder.
+  EXPECT_EQ(g_waitingFiles, 3);
+  // The cancelled rest goes to the pass's "unPrintedFile", not the program's.
+  EXPECT_TRUE(std::filesystem::is_directory(work + "/unPrintedFile"));
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("unPrintedFile")));
+  EXPECT_EQ(g_autoSendMode, 0);
+  SetAutoSendPassFolder("");
+  g_waitingFiles = 0;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/DrawListPainter.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <QFont>
@@ -41,13 +42,20 @@ void PaintDrawList(QPainter& painter, const DrawList& list, QPoint origin) {
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));
     lines.clear();
   };
-  QFont arrowFont;
-  arrowFont.setFamilies({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
-  arrowFont.setPixelSize(8);
-  arrowFont.setBold(true);
-  // Characters 8 pixels wide, as the arrows have always been written.
-  const int average = QFontMetrics(arrowFont).averageCharWidth();
-  if (average > 0) arrowFont.setStretch(std::clamp(800 / average, 1, 4000));
+  // Made at the first text only: a list of lines needs no font (nor a font database).
+  std::optional<QFont> arrowFont;
+  auto font = [&]() -> const QFont& {
+    if (!arrowFont) {
+      arrowFont.emplace();
+      arrowFont->setFamilies({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
+      arrowFont->setPixelSize(8);
+      arrowFont->setBold(true);
+      // Characters 8 pixels wide, as the arrows have always been written.
+      const int average = QFontMetrics(*arrowFont).averageCharWidth();
+      if (average > 0) arrowFont->setStretch(std::clamp(800 / average, 1, 4000));
+    }
+    return *arrowFont;
+  };
   for (const DrawList::Item& item : list.m_items) {
     const CBRCoordinate* p = list.m_points.data() + item.first;
     if (item.kind == DrawList::Kind::Polyline) {
@@ -71,7 +79,7 @@ void PaintDrawList(QPainter& painter, const DrawList& list, QPoint origin) {
       case DrawList::Kind::Text:
         usePen(item.color);
         painter.save();
-        painter.setFont(arrowFont);
+        painter.setFont(font());
         painter.translate(p[0].x - ox, p[0].y - oy);
         painter.rotate(item.angleTenths / 10.0);
         painter.drawText(QRect(0, 0, 200, 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,

@@ -64,53 +64,49 @@ class EditModule : public QObject, public ViewInputHandler {
     view_.AddCloseStep(CloseStage::SaveState, [this] { WritePenColors(doc_.GetPlotFile().m_penColors); });
     Define(c.registry);
   }
-  // A child of the view, so it goes while the view's QObject part is destroyed, after the view's
-  // own members: it must not call back into the view then (its handler list is gone with it).
+  // The module goes with the view, as its child, when the view's own members are already
+  // gone: it must not call back into the view then.
   ~EditModule() override = default;
 
   EditSession& Session() { return session_; }
 
   // ---- input ----
+  // The session acts on every event it is given and leaves it to the other handlers too.
   bool MousePress(QMouseEvent& e, QPoint at) override {
     if (e.button() == Qt::RightButton) {
-      Handle(session_.RightClick());
-      return false;  // the context menu still opens
+      Handle(session_.RightClick());  // the context menu still opens
+    } else if (e.button() == Qt::LeftButton && session_.CanEdit()) {
+      view_.setFocus();
+      Handle(session_.Press({at.x(), at.y()}));
     }
-    if (e.button() != Qt::LeftButton || !session_.CanEdit()) return false;
-    view_.setFocus();
-    Handle(session_.Press({at.x(), at.y()}));
-    return true;
+    return false;
   }
   bool MouseMove(QMouseEvent& e, QPoint at) override {
-    if (!(e.buttons() & Qt::LeftButton) || !session_.CanEdit()) return false;
-    Handle(session_.Move({at.x(), at.y()}));
-    return true;
+    if ((e.buttons() & Qt::LeftButton) && session_.CanEdit()) Handle(session_.Move({at.x(), at.y()}), false);
+    return false;
   }
   bool MouseRelease(QMouseEvent& e, QPoint at) override {
-    if (e.button() != Qt::LeftButton) return false;
-    Handle(session_.Release({at.x(), at.y()}));
-    return true;
+    if (e.button() == Qt::LeftButton) Handle(session_.Release({at.x(), at.y()}));
+    return false;
   }
   bool KeyRelease(QKeyEvent& e) override {
     if (e.isAutoRepeat()) return false;
     if (e.key() == Qt::Key_Escape && session_.KnifeModeOnNow()) {
       Handle(session_.Escape());
-      frame_.RefreshCommandStates();
-      return true;
-    }
-    if (e.key() == Qt::Key_Z && (e.modifiers() & Qt::ControlModifier) && session_.FileLoaded()) {
+    } else if (e.key() == Qt::Key_Z && (e.modifiers() & Qt::ControlModifier) && session_.FileLoaded()) {
       Handle(session_.Undo());
-      frame_.RefreshCommandStates();
-      return true;
     }
     return false;
   }
 
  private:
-  void Handle(const EditOutcome& out) {
+  // After the call: its message, the mode's buttons and cursor, the repaint, and the actions'
+  // states (a right click ends the line type, a knife click changes what Confirm may do).
+  void Handle(const EditOutcome& out, bool refreshStates = true) {
     if (out.HasMessage()) PromptTable(out.group, out.item);
     SyncModeUi();
     if (out.repaint) view_.Repaint();
+    if (refreshStates) frame_.RefreshCommandStates();
   }
   // The knife drop point buttons show while the mode is on; the cursor is a cross then.
   void SyncModeUi() {

@@ -277,6 +277,7 @@ void EditSession::RemakeChanged(const std::vector<Change>& changes, const StepRe
 bool EditSession::PushStep(Step step) {
   if (step.changes.empty() && !step.flags) return false;
   if (m_history.size() >= kMaxUndoSteps) m_history.pop_front();
+  step.changes.shrink_to_fit();
   m_history.push_back(std::move(step));
   return true;
 }

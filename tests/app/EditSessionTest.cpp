@@ -407,6 +407,19 @@ TEST_F(KnifeFixture, PaintShowsMarkersAndOpenLinesOnly) {
   EXPECT_EQ(cyan, 3);   // the open knife line and the two pen lines
 }
 
+TEST_F(KnifeFixture, AClickOnTwoContoursProposesAPointOnEach) {
+  PatternList& l = doc.GetPlotFile().m_patterns;
+  l.push_back(Line("PU", 4, {{1000, 0}}, kKindInnerContour));  // shares the square's right side
+  l.push_back(Line("PD", 4, {{1000, 1000}, {1500, 1000}, {1500, 0}, {1000, 0}}, kKindInnerContour));
+  session.Relayout(mapping);
+  Click({105, 55});
+  ASSERT_EQ(session.KnifeRecords().size(), 2u);
+  EXPECT_EQ(session.KnifeRecords()[0].elementNumber, 2);
+  EXPECT_EQ(session.KnifeRecords()[1].elementNumber, 14);
+  EXPECT_EQ(session.KnifeRecords()[1].segment, 1);
+  EXPECT_EQ(session.KnifeRecords()[1].point, (CBRCoordinate{1000, 500}));
+}
+
 TEST_F(KnifeFixture, AnOpenEndsTheModeAndItsProposals) {
   Click({55, 5});
   session.Reset();

@@ -152,6 +152,10 @@ TEST_F(EditViewTest, AColourIsStoredOnlyWithAFileAndAllSixKeysAreWritten) {
   SetColorChooser([](ColorRef) -> std::optional<ColorRef> { return std::nullopt; });
   f.RunCommand(cmd::kCuttingColor);
   EXPECT_EQ(doc->GetPlotFile().m_penColors[1], 0xFF0000u);
+  // The close function writes the colours after the settings.
+  ASSERT_TRUE(WriteParaValue("color1", 7));
+  View().Close();
+  EXPECT_EQ(ReadParaValue("color1"), 255);
 }
 
 TEST_F(EditViewTest, MouseAndKeysEditAndUndo) {
@@ -170,6 +174,7 @@ TEST_F(EditViewTest, MouseAndKeysEditAndUndo) {
   Mouse(QEvent::MouseMove, PixelOf({6000, 12000}));
   QApplication::processEvents();
   QImage image = Grab();
+  if (const char* shots = std::getenv("BRELUN_SHOTS")) image.save(QString::fromUtf8(shots) + "/16-drag.png");
   EXPECT_EQ(image.pixelColor(PixelOf({11000, 2000})), Colour(2));
   EXPECT_EQ(image.pixelColor(PixelOf({15000, 10000})), Colour(2));
   Mouse(QEvent::MouseButtonRelease, PixelOf({6000, 12000}));
@@ -180,6 +185,7 @@ TEST_F(EditViewTest, MouseAndKeysEditAndUndo) {
   // A right click ends the line type.
   Mouse(QEvent::MouseButtonPress, PixelOf({40000, 25000}), Qt::RightButton);
   EXPECT_EQ(Session().EditActionValue(), kEditNone);
+  EXPECT_FALSE(f.Action(cmd::kLineCut)->isChecked());
 }
 
 TEST_F(EditViewTest, KnifeButtonsShowOnlyWhileTheModeIsOn) {

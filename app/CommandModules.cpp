@@ -4,11 +4,15 @@
 
 #include "app/DialogHooks.h"
 #include "app/EditCommands.h"
+#include "app/FileCommandsModule.h"
 #include "app/PrintCommands.h"
+#include "app/SettingsCommandsModule.h"
 
 void RegisterCommandModules(CommandContext& context) {
   RegisterFrameCommands(context);
   RegisterDialogHooks(context);
-  RegisterPrintCommands(context);
   RegisterEditCommands(context);
+  RegisterFileCommands(context);
+  RegisterSettingsCommands(context);
+  RegisterPrintCommands(context);
 }

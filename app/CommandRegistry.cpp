@@ -11,8 +11,9 @@ bool CommandRegistry::IsDefined(int id) const { return commands_.count(id) != 0;
 CommandState CommandRegistry::State(int id) const {
   auto it = commands_.find(id);
   if (it == commands_.end() || !it->second.run) return {};
-  if (!it->second.rule) return CommandState{true, false};
-  return it->second.rule();
+  CommandState state = it->second.rule ? it->second.rule() : CommandState{true, false};
+  if (gate_ && !gate_(id)) state.enabled = false;
+  return state;
 }
 
 bool CommandRegistry::Run(int id) {

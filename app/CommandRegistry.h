@@ -25,6 +25,9 @@ class CommandRegistry {
   // Runs the command when it is defined and enabled, then tells the listener; returns whether
   // it ran.
   bool Run(int id);
+  // A rule over all commands, asked after each command's own: a command it refuses is disabled
+  // (whichever module defined it).
+  void SetGate(std::function<bool(int id)> gate) { gate_ = std::move(gate); }
   // Called after every command that ran (the frame refreshes its actions' states).
   void SetAfterRun(std::function<void(int id)> listener) { afterRun_ = std::move(listener); }
 
@@ -35,4 +38,5 @@ class CommandRegistry {
   };
   std::map<int, Command> commands_;
   std::function<void(int)> afterRun_;
+  std::function<bool(int)> gate_;
 };

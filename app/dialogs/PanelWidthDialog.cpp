@@ -122,6 +122,7 @@ bool VisionWithSet::tryAccept() {
 
   std::copy(std::begin(widths), std::end(widths), std::begin(g_panelWidths));
   g_visionPageCount = count;
+  // g_fileLoaded only marks a file not yet edited; whether a job is loaded is the handler's to say.
   if (ChangedHandler()) ChangedHandler()();
   accept();
   return true;

@@ -14,7 +14,7 @@ class QLineEdit;
 // Runs the dialog modally; true when it was closed with OK.
 bool RunPanelWidthDialog(QWidget* parent);
 
-// Called after OK changed the panels while a plot is loaded: the view works out the page values
+// Called after OK changed the panels; with a plot loaded the view works out the page values
 // again (CBrelunsoft1Doc::UpdateModelExtents) and lays itself out anew. Returns the handler
 // installed before.
 std::function<void()> SetPanelWidthsChangedHandler(std::function<void()> handler);

@@ -30,3 +30,21 @@ TEST(CommandRegistry, ListenerHearsEveryCommandThatRanAndAHandlerMayRedefineItse
   EXPECT_EQ(heard, (std::vector<int>{32837, 32837}));
   EXPECT_TRUE(commands.State(32782).checked);
 }
+
+TEST(CommandRegistry, GateDisablesWhateverTheCommandsOwnRuleSaysAndKeepsTheCheckMark) {
+  CommandRegistry commands;
+  int runs = 0;
+  commands.Define(57607, [&] { ++runs; });
+  commands.Define(32849, [] {}, [] { return CommandState{true, true}; });
+  bool sending = true;
+  commands.SetGate([&](int id) { return !(sending && id == 57607); });
+  EXPECT_FALSE(commands.State(57607).enabled);
+  EXPECT_FALSE(commands.Run(57607));
+  EXPECT_TRUE(commands.State(32849).enabled);
+  sending = false;
+  EXPECT_TRUE(commands.Run(57607));
+  EXPECT_EQ(runs, 1);
+  commands.SetGate([](int) { return false; });
+  EXPECT_EQ(commands.State(32849).enabled, false);
+  EXPECT_EQ(commands.State(32849).checked, true);
+}

@@ -12,20 +12,33 @@ std::string g_pendingMessage;
 
 QueuedReportSink::QueuedReportSink() : viewThread_(std::this_thread::get_id()) {}
 
+QueuedReportSink::~QueuedReportSink() { Close(); }
+
 void QueuedReportSink::Report(int group, int item) {
   if (OnViewThread()) {
-    Handle(group, item);
+    if (!closed_) Handle(group, item);
     return;
   }
   long serial;
   {
     std::lock_guard<std::mutex> lock(lock_);
+    if (closed_) return;
     serial = nextSerial_++;
     queue_.push_back({group, item, serial});
+    ++inside_;
   }
   Notify();
   std::unique_lock<std::mutex> lock(lock_);
-  handled_.wait(lock, [&] { return doneSerial_ >= serial; });
+  handled_.wait(lock, [&] { return closed_ || doneSerial_ >= serial; });
+  if (--inside_ == 0 && closed_) handled_.notify_all();
+}
+
+void QueuedReportSink::Close() {
+  std::unique_lock<std::mutex> lock(lock_);
+  closed_ = true;
+  queue_.clear();
+  handled_.notify_all();
+  handled_.wait(lock, [&] { return inside_ == 0; });
 }
 
 void QueuedReportSink::RunPending() {
@@ -33,7 +46,7 @@ void QueuedReportSink::RunPending() {
     Entry entry;
     {
       std::lock_guard<std::mutex> lock(lock_);
-      if (queue_.empty()) return;
+      if (closed_ || queue_.empty()) return;
       entry = queue_.front();
       queue_.pop_front();
     }

@@ -8,6 +8,7 @@
 // install a recording fake that answers at once.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -29,7 +30,14 @@ class ReportSink {
 class QueuedReportSink : public ReportSink {
  public:
   QueuedReportSink();
+  // Drops what still waits (see Close) before the sink goes.
+  ~QueuedReportSink() override;
   void Report(int group, int item) override;
+  // Retires the sink: reports that wait are released unhandled, later ones return at once, and
+  // the call returns when no worker is inside Report any more. A thread such as a listener may
+  // still report while the sink is being taken down; it must not be left waiting on a queue
+  // nobody serves. Uninstall the sink (SetReportSink) before closing it.
+  void Close();
   // Runs the reports that wait; call on the view's thread (when Notify has asked for it).
   void RunPending();
   bool OnViewThread() const { return std::this_thread::get_id() == viewThread_; }
@@ -50,6 +58,8 @@ class QueuedReportSink : public ReportSink {
   std::condition_variable handled_;
   std::deque<Entry> queue_;
   long nextSerial_ = 0, doneSerial_ = -1;
+  std::atomic<bool> closed_{false};
+  int inside_ = 0;  // workers inside Report
 };
 
 // Returns the sink installed before. Null drops reports.

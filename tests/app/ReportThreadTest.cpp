@@ -89,3 +89,25 @@ TEST(ReportThreads, WorkersWaitForTheirReportEachMessageKeepsItsTextAndLateRepor
   late.join();
   EXPECT_EQ(sink.handled.size(), 101u);
 }
+
+// A listener may report while its sink is taken down (a machine leaves as the test or the window
+// ends): the report is dropped and the listener goes on, instead of waiting on a queue that
+// nobody will serve again.
+TEST(ReportChannel, ClosingTheSinkReleasesAWaitingWorkerAndDropsLaterReports) {
+  std::atomic<bool> reported{false};
+  std::thread worker;
+  {
+    WakingSink sink;
+    worker = std::thread([&] {
+      ViewStatus(0, 1);  // waits: nobody serves the queue
+      reported = true;
+      ViewStatus(0, 1);  // the sink is gone or closed: returns at once
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the worker queue its report
+    sink.Remove();
+    sink.Close();
+    EXPECT_TRUE(sink.handled.empty());
+  }
+  worker.join();
+  EXPECT_TRUE(reported);
+}

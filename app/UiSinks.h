@@ -18,6 +18,8 @@ class ViewReportSink : public QueuedReportSink {
  public:
   // context: the object whose thread runs the reports; handle: the view's OnViewStatus.
   ViewReportSink(QObject* context, std::function<void(int, int)> handle);
+  // Closed while this part still stands, so no worker calls Notify into a half-destroyed sink.
+  ~ViewReportSink() override { Close(); }
 
  protected:
   void Handle(int group, int item) override { handle_(group, item); }

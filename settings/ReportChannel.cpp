@@ -6,6 +6,10 @@
 
 namespace {
 std::atomic<ReportSink*> g_reportSink{nullptr};
+// Reports between taking the installed sink and returning from it, so a sink being retired can
+// wait until nobody still holds its address.
+std::atomic<int> g_reportsInFlight{0};
+thread_local int t_reportsInFlight = 0;  // this thread's share (a report handled in place)
 std::mutex g_pendingLock;
 std::string g_pendingMessage;
 }  // namespace
@@ -33,12 +37,18 @@ void QueuedReportSink::Report(int group, int item) {
   if (--inside_ == 0 && closed_) handled_.notify_all();
 }
 
-void QueuedReportSink::Close() {
-  std::unique_lock<std::mutex> lock(lock_);
-  closed_ = true;
-  queue_.clear();
-  handled_.notify_all();
-  handled_.wait(lock, [&] { return inside_ == 0; });
+void QueuedReportSink::Close(ReportSink* replacement) {
+  {
+    std::unique_lock<std::mutex> lock(lock_);
+    closed_ = true;
+    queue_.clear();
+    handled_.notify_all();
+    handled_.wait(lock, [&] { return inside_ == 0; });
+  }
+  ReportSink* self = this;
+  g_reportSink.compare_exchange_strong(self, replacement);
+  // A report that took this sink's address just before the exchange returns at once (closed).
+  while (g_reportsInFlight.load() > t_reportsInFlight) std::this_thread::yield();
 }
 
 void QueuedReportSink::RunPending() {
@@ -62,7 +72,11 @@ void QueuedReportSink::RunPending() {
 ReportSink* SetReportSink(ReportSink* sink) { return g_reportSink.exchange(sink); }
 
 void ViewStatus(int group, int item) {
+  ++g_reportsInFlight;
+  ++t_reportsInFlight;
   if (ReportSink* sink = g_reportSink.load()) sink->Report(group, item);
+  --t_reportsInFlight;
+  --g_reportsInFlight;
 }
 
 void ServeWaitingReports() {

@@ -33,11 +33,13 @@ class QueuedReportSink : public ReportSink {
   // Drops what still waits (see Close) before the sink goes.
   ~QueuedReportSink() override;
   void Report(int group, int item) override;
-  // Retires the sink: reports that wait are released unhandled, later ones return at once, and
-  // the call returns when no worker is inside Report any more. A thread such as a listener may
-  // still report while the sink is being taken down; it must not be left waiting on a queue
-  // nobody serves. Uninstall the sink (SetReportSink) before closing it.
-  void Close();
+  // Retires the sink: reports that wait are released unhandled, later ones return at once, the
+  // channel gets `replacement` if this sink is still the installed one, and the call returns
+  // when no report is on its way into this sink any more. A thread such as a listener may still
+  // report while the sink is being taken down; it must not be left waiting on a queue nobody
+  // serves. A subclass closes in its own destructor, before its part goes, since a worker inside
+  // Report still calls Notify.
+  void Close(ReportSink* replacement = nullptr);
   // Runs the reports that wait; call on the view's thread (when Notify has asked for it).
   void RunPending();
   bool OnViewThread() const { return std::this_thread::get_id() == viewThread_; }

@@ -106,7 +106,9 @@ class FakeTimers : public ViewTimers {
 class TestQueuedSink : public QueuedReportSink {
  public:
   TestQueuedSink() : previous_(SetReportSink(this)) {}
-  ~TestQueuedSink() override { SetReportSink(previous_); }
+  // The fixture's listeners outlive the sink: close it while this part stands, giving the
+  // channel back.
+  ~TestQueuedSink() override { Close(previous_); }
   std::vector<std::pair<int, int>> Handled() {
     std::lock_guard<std::mutex> lock(lock_);
     return handled_;

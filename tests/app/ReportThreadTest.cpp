@@ -16,7 +16,10 @@ namespace {
 class WakingSink : public QueuedReportSink {
  public:
   WakingSink() { previous_ = SetReportSink(this); }
-  ~WakingSink() override { Remove(); }
+  ~WakingSink() override {
+    Remove();
+    Close();
+  }
   void Remove() {
     if (installed_) SetReportSink(previous_);
     installed_ = false;

@@ -19,6 +19,7 @@
 #include "settings/AppGlobals.h"
 #include "tests/app/FakePrompter.h"
 #include "tests/device/NetTestSupport.h"
+#include "tests/app/ShotRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -41,16 +42,10 @@ void RunEventsUntil(const std::function<bool()>& done, int ms = 10000) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  if (argc != 2) return 1;
-  const std::string out = argv[1];
-  std::filesystem::create_directories(out);
-  TempFolder folder;
-  g_currentDir = folder.path();
-  std::filesystem::copy_file(std::string(BRELUN_SOURCE_DIR) + "/Para.ini", folder.File("Para.ini"));
-  auto save = [&](QWidget& w, const char* name) { w.grab().save(QString::fromStdString(out + "/17-" + name + ".png")); };
+  ShotRun run(argc, argv, "17");
+  if (!run.ok()) return 1;
+  TempFolder& folder = run.folder;
+  auto save = [&](QWidget& w, const std::string& name) { run.Save(w, name); };
 
   CBrelunsoft1Doc doc;
   doc.m_openDelay = std::chrono::milliseconds(0);

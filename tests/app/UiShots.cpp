@@ -14,6 +14,7 @@
 #include "app/RecentFiles.h"
 #include "app/TrayIcon.h"
 #include "settings/AppGlobals.h"
+#include "tests/app/ShotRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -30,17 +31,10 @@ ViewServices Quiet() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  if (argc != 2) return 1;
-  const std::string out = argv[1];
-  std::filesystem::create_directories(out);
-  TempFolder folder;
-  g_currentDir = folder.path();
-  std::filesystem::copy_file(std::string(BRELUN_SOURCE_DIR) + "/Para.ini", folder.File("Para.ini"));
+  ShotRun run(argc, argv, "15");
+  if (!run.ok()) return 1;
   const std::string sample = std::string(BRELUN_SOURCE_DIR) + "/samples/marker.plt";
-  auto save = [&](QWidget& w, const char* name) { w.grab().save(QString::fromStdString(out + "/15-" + name + ".png")); };
+  auto save = [&](QWidget& w, const std::string& name) { run.Save(w, name); };
 
   CBrelunsoft1Doc doc;
   doc.m_openDelay = std::chrono::milliseconds(0);

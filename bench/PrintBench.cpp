@@ -15,6 +15,7 @@
 #include "model/document/Document.h"
 #include "model/pages/PageGlobals.h"
 #include "model/plot/ModelGlobals.h"
+#include "bench/BenchMachine.h"
 #include "platform/TcpSocket.h"
 #include "settings/AppGlobals.h"
 #include "settings/ReportChannel.h"
@@ -41,12 +42,8 @@ class PromptMachine {
 
  private:
   void Run(int port) {
-    int s = kNoSocket;
-    while (!stop_ && (s = TcpConnect("127.0.0.1", static_cast<uint16_t>(port))) == kNoSocket)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    static const uint8_t kKeepAlive[8] = {0xA5, 0x09, 0x04, 0, 0, 0, 0, 0xB2};
-    static const uint8_t kDone[8] = {0xA5, 0x01, 0x04, 0, 0, 0, 0x01, 0xB2};
-    TcpSendAll(s, kKeepAlive, 8, 1000);
+    const int s = ConnectAsMachine(port, stop_);
+    if (s == kNoSocket) return;
     std::vector<char> buffer(1 << 20);
     char previous = 0;
     while (!stop_) {
@@ -62,7 +59,7 @@ class PromptMachine {
         armed_ = false;
       }
       for (; p < end; ++p) {
-        if (previous == 'G' && *p == ';') TcpSendAll(s, kDone, 8, 1000);
+        if (previous == 'G' && *p == ';') TcpSendAll(s, kMachineDone, 8, 1000);
         previous = *p;
       }
     }

@@ -16,6 +16,7 @@
 #include "settings/AppGlobals.h"
 #include "device/net/NetDevice.h"
 #include "device/net/SocketSender.h"
+#include "bench/BenchMachine.h"
 #include "platform/TcpSocket.h"
 
 namespace {
@@ -41,12 +42,8 @@ class InstantMachine {
 
  private:
   void Run(int port) {
-    int s = kNoSocket;
-    while (!stop_ && (s = TcpConnect("127.0.0.1", static_cast<uint16_t>(port))) == kNoSocket)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    static const uint8_t kKeepAlive[8] = {0xA5, 0x09, 0x04, 0, 0, 0, 0, 0xB2};
-    static const uint8_t kDone[8] = {0xA5, 0x01, 0x04, 0, 0, 0, 0x01, 0xB2};
-    TcpSendAll(s, kKeepAlive, 8, 1000);
+    const int s = ConnectAsMachine(port, stop_);
+    if (s == kNoSocket) return;
     std::vector<char> buffer(1 << 20);
     char previous = 0;
     int pages = 0;
@@ -90,7 +87,7 @@ class InstantMachine {
         previous = ';';
         p = semi + 1;
         {
-          TcpSendAll(s, kDone, 8, 1000);
+          TcpSendAll(s, kMachineDone, 8, 1000);
           answered = Clock::now();
           gapOpen = ++pages % kPages != 0;  // the next job's first page is not this job's gap
         }

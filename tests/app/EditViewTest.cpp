@@ -1,6 +1,6 @@
 // The display and editing module in the real frame and view, offscreen: pixels of the painted
 // job, the mouse and keys, the zoom and colour commands and the knife drop point buttons.
-// With BRELUN_SHOTS set to a folder, the test of both modes saves pictures there.
+// With BRELUN_SHOTS_DIR set to a folder, the test of both modes saves pictures there.
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -174,7 +174,7 @@ TEST_F(EditViewTest, MouseAndKeysEditAndUndo) {
   Mouse(QEvent::MouseMove, PixelOf({6000, 12000}));
   QApplication::processEvents();
   QImage image = Grab();
-  if (const char* shots = std::getenv("BRELUN_SHOTS")) image.save(QString::fromUtf8(shots) + "/16-drag.png");
+  if (const char* shots = std::getenv("BRELUN_SHOTS_DIR")) image.save(QString::fromUtf8(shots) + "/16-drag.png");
   EXPECT_EQ(image.pixelColor(PixelOf({11000, 2000})), Colour(2));
   EXPECT_EQ(image.pixelColor(PixelOf({15000, 10000})), Colour(2));
   Mouse(QEvent::MouseButtonRelease, PixelOf({6000, 12000}));
@@ -221,7 +221,7 @@ TEST_F(EditViewTest, BothModesOnScreen) {
   f.show();
   ASSERT_TRUE(View().OpenPlotFile(std::string(BRELUN_SOURCE_DIR) + "/samples/marker.plt", false));
   QApplication::processEvents();
-  const char* shots = std::getenv("BRELUN_SHOTS");
+  const char* shots = std::getenv("BRELUN_SHOTS_DIR");
   if (shots) f.grab().save(QString::fromUtf8(shots) + "/16-view-fit.png");
   f.RunCommand(cmd::kZoomIn);
   f.RunCommand(cmd::kZoomIn);

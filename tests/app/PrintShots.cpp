@@ -19,7 +19,7 @@
 #include "settings/AppGlobals.h"
 #include "tests/app/FakePrompter.h"
 #include "tests/device/NetTestSupport.h"
-#include "tests/app/ShotRun.h"
+#include "tests/app/ShotSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

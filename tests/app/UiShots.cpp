@@ -14,7 +14,7 @@
 #include "app/RecentFiles.h"
 #include "app/TrayIcon.h"
 #include "settings/AppGlobals.h"
-#include "tests/app/ShotRun.h"
+#include "tests/app/ShotSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The library's notifier under a Qt application (offscreen): a box on the application's thread,
-// stderr from any other, and the box as the user sees it. Set OVRIN_SHOTS to a folder to save
+// stderr from any other, and the box as the user sees it. Set BRELUN_SHOTS_DIR to a folder to save
 // its picture.
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST(OvrinNotifierQt, TheBoxHoldsTheMessage) {
   EXPECT_EQ(box->windowTitle().toStdString(), "Ovrin");
   EXPECT_EQ(box->icon(), QMessageBox::Warning);
   EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-  if (const char* folder = std::getenv("OVRIN_SHOTS")) {
+  if (const char* folder = std::getenv("BRELUN_SHOTS_DIR")) {
     box->show();
     QApplication::processEvents();
     EXPECT_TRUE(box->grab().save(QString::fromUtf8(folder) + "/21-ovrin-empty-text.png"));

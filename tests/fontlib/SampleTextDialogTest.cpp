@@ -1,7 +1,7 @@
 // The sample-text dialog through its export, driven while it runs: Cancel, the language and
 // alignment choices, the language remembered by the next call, out-of-range alignments, the
 // "More" folds and the preview after Apply. A screenshot of each state can be saved by setting
-// TESMAR_SHOTS to a folder.
+// BRELUN_SHOTS_DIR to a folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -51,7 +51,7 @@ W* Child(QWidget* dialog, int id) {
 void Click(QWidget* dialog, int id) { QTest::mouseClick(Child<QWidget>(dialog, id), Qt::LeftButton); }
 
 void Shot(QWidget* w, const char* name) {
-  if (const char* dir = std::getenv("TESMAR_SHOTS"))
+  if (const char* dir = std::getenv("BRELUN_SHOTS_DIR"))
     w->grab().save(QString("%1/20-%2.png").arg(dir, name));
 }
 
